@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace Lumora::Engine {
+
+class Collider2D;
+struct Collision2D;
+
+// A component with per-frame logic. Order of calls: Awake, OnEnable, Start (before its first
+// Update), Update and LateUpdate every frame, OnDisable, OnDestroy.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    // Runs the routine now up to its first wait; it ends with this behaviour or its object's deactivation.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // Calls `call` after `delay` seconds of game time (then every `repeatRate` seconds when > 0).
+    void Invoke(std::string name, std::function<void()> call, double delay, double repeatRate = 0);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+
+    // Physics events; `other` is the collider of the other object.
+    virtual void OnTriggerEnter2D(Collider2D& other) {}
+    virtual void OnTriggerExit2D(Collider2D& other) {}
+    virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    virtual void OnCollisionExit2D(const Collision2D& collision) {}
+
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool paused) {}
+
+private:
+    friend class Engine;
+    bool started_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace Lumora::Engine

@@ -1,0 +1,420 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace Lumora::Engine {
+namespace {
+
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+GameObject* FindByName(GameObject& object, std::string_view name) {
+    if (!object.activeSelf()) return nullptr;
+    if (object.name == name) return &object;
+    for (const auto& child : object.children()) {
+        if (GameObject* found = FindByName(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* FindByPath(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path) {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (const auto& object : list) {
+        if (object->name != head || !object->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) return object.get();
+        if (GameObject* found = FindByPath(object->children(), path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+GameObject* FindByTag(GameObject& object, std::string_view tag) {
+    if (!object.activeSelf()) return nullptr;
+    if (object.tag == tag) return &object;
+    for (const auto& child : object.children()) {
+        if (GameObject* found = FindByTag(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+void CollectSubtree(GameObject& root, std::vector<Ref<Component>>& out) {
+    for (const auto& c : root.components()) out.emplace_back(c.get());
+    for (const auto& child : root.children()) CollectSubtree(*child, out);
+}
+
+}  // namespace
+
+Engine::Engine() : activeScene_(std::make_unique<Scene>("Untitled")), previous_(CurrentEngine()) {
+    CurrentEngine() = this;
+    Time::state_ = {};
+}
+
+Engine::~Engine() {
+    TearDownScene(*activeScene_);
+    TearDownScene(persistentScene_);
+    if (CurrentEngine() == this) CurrentEngine() = previous_;
+}
+
+Engine& Engine::Get() {
+    assert(CurrentEngine() && "no live engine");
+    return *CurrentEngine();
+}
+
+bool Engine::Exists() { return CurrentEngine() != nullptr; }
+
+// ----- frame loop -----
+
+void Engine::Frame(double deltaTime) {
+    const double unscaled = std::clamp(deltaTime, 0.0, Time::kMaxFrameStep);
+    TimeState& time = Time::state_;
+    time.unscaledDeltaTime = unscaled;
+    time.deltaTime = unscaled * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += unscaled;
+    ++time.frameCount;
+
+    runningNextFrameCalls_.swap(nextFrameCalls_);
+    for (auto& call : runningNextFrameCalls_) call();
+    runningNextFrameCalls_.clear();
+
+    // Start before the first Update; behaviours made during this phase start in it too.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+
+    RunSystems(FramePhase::BeforeUpdate, time.deltaTime, unscaled);
+
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+
+    routines_.Tick(time.frameCount, time.deltaTime, unscaled);
+    RunSystems(FramePhase::AfterRoutines, time.deltaTime, unscaled);
+
+    const std::size_t lateCount = behaviours_.size();
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    }
+
+    RunSystems(FramePhase::AfterLateUpdate, time.deltaTime, unscaled);
+    routines_.TickEndOfFrame();
+    FlushDestroys();
+
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(next);
+    }
+    if (behavioursDirty_) CompactBehaviours();
+}
+
+void Engine::Quit() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Behaviour* b = behaviours_[i]) b->OnApplicationQuit();
+    }
+    TearDownScene(*activeScene_);
+    TearDownScene(persistentScene_);
+}
+
+void Engine::RunSystems(FramePhase phase, double deltaTime, double unscaledDeltaTime) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].phase == phase) systems_[i].run(deltaTime, unscaledDeltaTime);
+    }
+}
+
+int Engine::AddSystem(FramePhase phase, std::function<void(double, double)> system) {
+    const int id = nextSystemId_++;
+    systems_.push_back({id, phase, std::move(system)});
+    return id;
+}
+
+void Engine::RemoveSystem(int id) {
+    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::PostNextFrame(std::function<void()> call) { nextFrameCalls_.push_back(std::move(call)); }
+
+// ----- objects -----
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        object->SetSceneRecursive(parent->scene_);
+        parent->children_.push_back(std::move(object));
+    } else {
+        AttachRoot(std::move(object), *activeScene_);
+    }
+    return ref;
+}
+
+void Engine::AttachRoot(std::unique_ptr<GameObject> object, Scene& scene) {
+    object->parent_ = nullptr;
+    object->SetSceneRecursive(&scene);
+    scene.roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Engine::DetachRoot(GameObject& object) {
+    Scene* scene = object.scene_;
+    if (!scene) return nullptr;
+    auto& roots = scene->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == &object; });
+    if (it == roots.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    roots.erase(it);
+    return owned;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (root->scene_ == &persistentScene_) return;
+    if (auto owned = DetachRoot(*root)) AttachRoot(std::move(owned), persistentScene_);
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) { componentDestroyQueue_.emplace_back(&component); }
+
+GameObject* Engine::Find(std::string_view name) {
+    for (Scene* scene : {activeScene_.get(), &persistentScene_}) {
+        if (name.find('/') != std::string_view::npos) {
+            if (GameObject* found = FindByPath(scene->roots_, name)) return found;
+            continue;
+        }
+        for (const auto& root : scene->roots_) {
+            if (GameObject* found = FindByName(*root, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) {
+    for (Scene* scene : {activeScene_.get(), &persistentScene_}) {
+        for (const auto& root : scene->roots_) {
+            if (GameObject* found = FindByTag(*root, tag)) return found;
+        }
+    }
+    return nullptr;
+}
+
+// ----- lifecycle -----
+
+void Engine::OnComponentAttached(Component& component) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->registered_) {
+        behaviour->registered_ = true;
+        behaviours_.push_back(behaviour);
+    }
+    if (constructionDepth_ > 0) {
+        pendingActivation_.push_back({Ref<Component>(&component), {}});
+        return;
+    }
+    RefreshComponent(component);
+}
+
+void Engine::OnActiveChanged(GameObject& object) {
+    if (constructionDepth_ > 0) {
+        pendingActivation_.push_back({{}, Ref<GameObject>(&object)});
+        return;
+    }
+    RefreshSubtree(object);
+}
+
+void Engine::OnComponentEnabledChanged(Component& component) {
+    if (constructionDepth_ > 0) {
+        pendingActivation_.push_back({Ref<Component>(&component), {}});
+        return;
+    }
+    RefreshComponent(component);
+}
+
+void Engine::EndConstruction() {
+    if (--constructionDepth_ > 0) return;
+    // Calls below may open scopes and queue more; take the list as it grows.
+    for (std::size_t i = 0; i < pendingActivation_.size(); ++i) {
+        Pending pending = pendingActivation_[i];
+        if (Component* c = pending.component.get()) {
+            RefreshComponent(*c);
+        } else if (GameObject* o = pending.object.get()) {
+            RefreshSubtree(*o);
+        }
+    }
+    pendingActivation_.clear();
+}
+
+void Engine::RefreshComponent(Component& component) {
+    GameObject& owner = component.gameObject();
+    const bool active = owner.activeInHierarchy();
+    if (active && !component.awoken_) {
+        component.awoken_ = true;
+        component.Awake();
+    }
+    const bool shouldBeEnabled = active && component.enabled_ && !owner.destroyPending_;
+    if (shouldBeEnabled && !component.enableDelivered_) {
+        component.enableDelivered_ = true;
+        component.OnEnable();
+    } else if (!shouldBeEnabled && component.enableDelivered_) {
+        component.enableDelivered_ = false;
+        component.OnDisable();
+    }
+    if (!active) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAllOwnedBy(behaviour->handleId());
+    }
+}
+
+void Engine::RefreshSubtree(GameObject& root) {
+    std::vector<Ref<Component>> components;
+    CollectSubtree(root, components);
+    for (const auto& ref : components) {
+        if (Component* c = ref.get()) RefreshComponent(*c);
+    }
+}
+
+void Engine::OnBehaviourDestroyed(Behaviour& behaviour) {
+    routines_.StopAllOwnedBy(behaviour.handleId());
+    routines_.CancelAllInvokes(behaviour.handleId());
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), &behaviour);
+    if (it != behaviours_.end()) {
+        *it = nullptr;
+        behavioursDirty_ = true;
+    }
+}
+
+void Engine::CompactBehaviours() {
+    std::erase(behaviours_, nullptr);
+    behavioursDirty_ = false;
+}
+
+void Engine::NotifyDestroy(GameObject& object) {
+    std::vector<Ref<Component>> components;
+    CollectSubtree(object, components);
+    for (const auto& ref : components) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (c->enableDelivered_) {
+            c->enableDelivered_ = false;
+            c->OnDisable();
+        }
+    }
+    for (const auto& ref : components) {
+        Component* c = ref.get();
+        if (c && c->awoken_) c->OnDestroy();
+    }
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    object.destroyPending_ = true;
+    NotifyDestroy(object);
+    std::unique_ptr<GameObject> owned = object.parent_ ? object.parent_->DetachChild(object) : DetachRoot(object);
+    owned.reset();
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.enableDelivered_) {
+        component.enableDelivered_ = false;
+        component.OnDisable();
+    }
+    if (component.awoken_) component.OnDestroy();
+    auto& list = component.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::FlushDestroys() {
+    // Destroy calls made while flushing join the same flush.
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        if (Component* c = componentDestroyQueue_[i].get()) DestroyComponentNow(*c);
+    }
+    componentDestroyQueue_.clear();
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* o = destroyQueue_[i].get()) DestroyNow(*o);
+    }
+    destroyQueue_.clear();
+}
+
+void Engine::TearDownScene(Scene& scene) {
+    while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+}
+
+// ----- scenes and templates -----
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.contains(std::string(name)); }
+
+void Engine::LoadScene(std::string name) {
+    if (!HasScene(name)) {
+        Log::Error("No scene named '" + name + "'");
+        return;
+    }
+    pendingScene_ = std::move(name);
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    auto it = sceneBuilders_.find(name);
+    if (it == sceneBuilders_.end()) {
+        Log::Error("No scene named '" + name + "'");
+        return;
+    }
+    FlushDestroys();
+    TearDownScene(*activeScene_);
+    activeScene_ = std::make_unique<Scene>(name);
+    {
+        ConstructionScope scope;
+        it->second();
+    }
+    for (std::size_t i = 0; i < sceneLoadedListeners_.size(); ++i) sceneLoadedListeners_[i](*activeScene_);
+}
+
+void Engine::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+    sceneLoadedListeners_.push_back(std::move(listener));
+}
+
+void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasTemplate(std::string_view name) const { return templates_.contains(std::string(name)); }
+
+GameObject* Engine::Instantiate(std::string_view name, GameObject* parent) {
+    auto it = templates_.find(std::string(name));
+    if (it == templates_.end()) {
+        Log::Error("No template named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    ConstructionScope scope;
+    return &it->second(parent);
+}
+
+// ----- shorthands -----
+
+GameObject& CreateGameObject(std::string name, GameObject* parent) { return Engine::Get().CreateObject(std::move(name), parent); }
+void Destroy(GameObject& object) { Engine::Get().Destroy(object); }
+void Destroy(Component& component) { Engine::Get().Destroy(component); }
+void DontDestroyOnLoad(GameObject& object) { Engine::Get().DontDestroyOnLoad(object); }
+GameObject* Find(std::string_view name) { return Engine::Get().Find(name); }
+GameObject* Instantiate(std::string_view templateName, GameObject* parent) {
+    return Engine::Get().Instantiate(templateName, parent);
+}
+void LoadScene(std::string name) { Engine::Get().LoadScene(std::move(name)); }
+
+}  // namespace Lumora::Engine

@@ -1,0 +1,55 @@
+#include "platform/engine/Object.h"
+
+#include <vector>
+
+namespace Lumora::Engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// Slot 0 is never handed out, so a default HandleId is always null.
+struct HandleTable {
+    std::vector<Slot> slots{Slot{}};
+    std::vector<std::uint32_t> freeSlots;
+};
+
+HandleTable& Table() {
+    static HandleTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    HandleTable& table = Table();
+    std::uint32_t index = 0;
+    if (!table.freeSlots.empty()) {
+        index = table.freeSlots.back();
+        table.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(table.slots.size());
+        table.slots.emplace_back();
+    }
+    table.slots[index].object = this;
+    handle_ = {index, table.slots[index].generation};
+}
+
+Object::~Object() {
+    HandleTable& table = Table();
+    Slot& slot = table.slots[handle_.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    table.freeSlots.push_back(handle_.index);
+}
+
+Object* Object::Resolve(HandleId id) {
+    const HandleTable& table = Table();
+    if (id.index == 0 || id.index >= table.slots.size()) return nullptr;
+    const Slot& slot = table.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+}  // namespace Lumora::Engine
