@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/KeyValueStore.h"
+
+namespace Lumora::Engine {
+
+// The game's entry point to persistent values: every call goes to the store the host installed with
+// Use(). Until then (or after Use(nullptr)) a process-wide in-memory store answers. Main thread only.
+class Store {
+public:
+    // Does not take ownership; the store must outlive its use here.
+    static void Use(KeyValueStore* store);
+    static KeyValueStore& Current();
+
+    static int GetInt(std::string_view key, int defaultValue = 0) {
+        return Current().GetInt(key, defaultValue);
+    }
+    static void SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return Current().GetString(key, defaultValue);
+    }
+    static void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+    static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+    static void DeleteAll() { Current().DeleteAll(); }
+    static void Save() { Current().Save(); }
+};
+
+}  // namespace Lumora::Engine
