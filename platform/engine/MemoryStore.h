@@ -25,8 +25,6 @@ public:
     void DeleteAll() override;
     void Save() override {}
 
-    std::size_t Size() const { return values_.size(); }
-
 private:
     // Transparent hashing lets string_view lookups find std::string keys without allocating.
     struct KeyHash {
