@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/LoadResult.h"
+#include "game/common/LevelEnums.h"
+#include "game/common/ResolutionOverride.h"
+#include "game/common/RewardItem.h"
+#include "game/common/ScoreOverride.h"
+
+namespace Lumora::Game::Common {
+
+class JsonFields;
+
+// The game's global tuning, read from the "game_configuration" resource. The defaults below stand
+// for every key the file omits.
+class GameConfiguration {
+public:
+    static constexpr std::string_view TypeName = "Lumora.Game.Common.GameConfiguration";
+    static constexpr std::string_view ResourcePath = "game_configuration";
+
+    GameConfiguration();
+
+    static Core::LoadResult<GameConfiguration> FromJsonText(std::string_view text,
+                                                            std::string_view resourceName);
+    void Describe(JsonFields& fields);
+
+    // Score of a piece of the given category; nothing (a piece of no category) scores the default.
+    // The first matching TileScore wins.
+    int GetTileScore(std::optional<TileScoreType> category) const;
+    int GetTileScore(TileScoreType category) const { return GetTileScore(std::optional(category)); }
+    // The first matching ElementScore wins.
+    int GetElementScore(ElementType element) const;
+
+    // The first override whose size matches exactly wins; no tolerance, no rotation.
+    float GetZoomLevel(int screenWidth, int screenHeight) const;
+    float GetCanvasScalingMatch(int screenWidth, int screenHeight) const;
+
+    std::int32_t maxLives = 0;
+    std::int32_t timeToNextLife = 0;
+    std::int32_t livesRefillCost = 0;
+    std::int32_t initialCoins = 0;
+    std::int32_t numExtraMoves = 0;
+    std::int32_t extraMovesCost = 0;
+    std::int32_t numExtraTime = 0;
+    std::int32_t extraTimeCost = 0;
+    std::int32_t defaultTileScore = 0;
+    // A null entry in the file stays null and is skipped by the score lookups.
+    std::vector<std::unique_ptr<ScoreOverride>> scoreOverrides;
+    std::map<BoosterType, std::int32_t> ingameBoosterAmount;
+    std::map<BoosterType, std::int32_t> ingameBoosterCost;
+    float defaultZoomLevel = 0;
+    float defaultCanvasScalingMatch = 0;
+    std::vector<ResolutionOverride> resolutionOverrides;
+    std::int32_t rewardedAdCoins = 0;
+    std::vector<DailyBonusItem> dailyBonus;
+    std::int32_t spinWheelCost = 0;
+    std::int32_t spinWheelCostIncrement = 0;
+    std::vector<SpinWheelItem> spinWheelItems;
+
+private:
+    const ResolutionOverride* FindResolutionOverride(int screenWidth, int screenHeight) const;
+};
+
+}  // namespace Lumora::Game::Common
