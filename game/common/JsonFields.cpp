@@ -1,9 +1,24 @@
 #include "game/common/JsonFields.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace Lumora::Game::Common {
+
+namespace {
+
+// Messages are built by appending: GCC 12 misreports chained string '+' under -O3 (-Wrestrict).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const auto part : parts) size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const auto part : parts) text += part;
+    return text;
+}
+
+}  // namespace
 
 std::string JsonPath::ToString() const {
     if (parent_ == nullptr) return {};
@@ -22,7 +37,7 @@ std::string JsonPath::ToString() const {
 void JsonPath::Fail(std::string_view message) const {
     std::string place = ToString();
     if (place.empty()) throw LoadError(std::string(message));
-    throw LoadError(place + ": " + std::string(message));
+    throw LoadError(Join({place, ": ", message}));
 }
 
 std::string_view JsonFields::ShortTypeName(std::string_view fullTypeName) {
@@ -33,7 +48,7 @@ std::string_view JsonFields::ShortTypeName(std::string_view fullTypeName) {
 void JsonFields::Read(const Json& value, std::int32_t& out, const JsonPath& path) {
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    const auto outOfRange = [&] { path.Fail(value.dump() + " is out of range for an int32"); };
+    const auto outOfRange = [&] { path.Fail(Join({value.dump(), " is out of range for an int32"})); };
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(kMax)) outOfRange();
@@ -45,7 +60,7 @@ void JsonFields::Read(const Json& value, std::int32_t& out, const JsonPath& path
     } else if (value.is_number_float()) {
         // 12.0 is accepted as 12; 12.5 would lose its fraction.
         const double number = value.get<double>();
-        if (std::trunc(number) != number) path.Fail(value.dump() + " is not an integer");
+        if (std::trunc(number) != number) path.Fail(Join({value.dump(), " is not an integer"}));
         if (number < kMin || number > kMax) outOfRange();
         out = static_cast<std::int32_t>(number);
     } else {
@@ -57,7 +72,7 @@ void JsonFields::Read(const Json& value, float& out, const JsonPath& path) {
     if (!value.is_number()) path.Fail(WrongKindMessage("a number", value));
     const double number = value.get<double>();
     if (std::abs(number) > std::numeric_limits<float>::max()) {
-        path.Fail(value.dump() + " is out of range for a float");
+        path.Fail(Join({value.dump(), " is out of range for a float"}));
     }
     out = static_cast<float>(number);
 }
@@ -88,7 +103,7 @@ std::int32_t JsonFields::ReadEnumValue(const Json& value, std::string_view typeN
     std::int32_t number = 0;
     Read(value, number, path);
     if (number < 0 || static_cast<std::size_t>(number) >= names.size()) {
-        path.Fail(value.dump() + " is not a " + std::string(typeName));
+        path.Fail(Join({value.dump(), " is not a ", typeName}));
     }
     return number;
 }
@@ -104,7 +119,7 @@ void JsonFields::ExpectArray(const Json& value, const JsonPath& path) {
 const JsonFields::Json& JsonFields::RequiredKey(const Json& object, std::string_view key,
                                                 const JsonPath& path) {
     const auto it = object.find(key);
-    if (it == object.end()) path.Fail("missing \"" + std::string(key) + "\"");
+    if (it == object.end()) path.Fail(Join({"missing \"", key, "\""}));
     return *it;
 }
 
@@ -123,26 +138,26 @@ void JsonFields::CheckOwnTypeMarker(const Json& object, std::string_view typeNam
 }
 
 std::string JsonFields::WrongKindMessage(std::string_view expected, const Json& found) {
-    std::string message = "expected " + std::string(expected) + ", found " + found.type_name();
-    if (found.is_primitive() && !found.is_null()) message += " " + found.dump();
-    return message;
+    if (found.is_primitive() && !found.is_null()) {
+        return Join({"expected ", expected, ", found ", found.type_name(), " ", found.dump()});
+    }
+    return Join({"expected ", expected, ", found ", found.type_name()});
 }
 
 std::string JsonFields::NotAnEnumeratorMessage(std::string_view text, std::string_view typeName) {
-    return "'" + std::string(text) + "' is not a " + std::string(typeName);
+    return Join({"'", text, "' is not a ", typeName});
 }
 
 std::string JsonFields::NotARecordTypeMessage(std::string_view typeName, std::string_view baseTypeName,
                                               bool baseIsAbstract) {
     if (baseIsAbstract && typeName == baseTypeName) {
-        return "'" + std::string(typeName) + "' is abstract; name one of its record types";
+        return Join({"'", typeName, "' is abstract; name one of its record types"});
     }
-    return "'" + std::string(typeName) + "' is not a " + std::string(ShortTypeName(baseTypeName));
+    return Join({"'", typeName, "' is not a ", ShortTypeName(baseTypeName)});
 }
 
 std::string JsonFields::MissingTypeMarkerMessage(std::string_view baseTypeName) {
-    const std::string base(ShortTypeName(baseTypeName));
-    return "missing \"$type\" (" + base + " is abstract)";
+    return Join({"missing \"$type\" (", ShortTypeName(baseTypeName), " is abstract)"});
 }
 
 Core::LoadResult<nlohmann::json> ParseJsonDocument(std::string_view text, std::string_view resourceName) {
@@ -153,13 +168,12 @@ Core::LoadResult<nlohmann::json> ParseJsonDocument(std::string_view text, std::s
         std::string_view message = error.what();
         if (const auto end = message.find("] "); end != std::string_view::npos)
             message.remove_prefix(end + 2);
-        return Core::LoadResult<nlohmann::json>::Failure(std::string(resourceName) +
-                                                         ": not valid JSON: " + std::string(message));
+        return Core::LoadResult<nlohmann::json>::Failure(Join({resourceName, ": not valid JSON: ", message}));
     }
 }
 
 std::string LoadErrorText(std::string_view resourceName, const LoadError& error) {
-    return std::string(resourceName) + ": " + error.what();
+    return Join({resourceName, ": ", error.what()});
 }
 
 }  // namespace Lumora::Game::Common
