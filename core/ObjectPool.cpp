@@ -1,0 +1,85 @@
+#include "core/ObjectPool.h"
+
+#include "core/PooledObject.h"
+#include "platform/engine/Log.h"
+
+namespace Lumora::Core {
+
+using Engine::GameObject;
+using Engine::Ref;
+
+void ObjectPool::Initialize() {
+    for (int i = 0; i < initialSize; ++i) {
+        GameObject* copy = CreateInstance();
+        if (!copy) return;
+        ReturnObject(*copy);
+    }
+}
+
+GameObject* ObjectPool::CreateInstance() {
+    GameObject* copy = nullptr;
+    {
+        // The copy wakes only once it knows its pool.
+        Engine::ConstructionScope scope;
+        copy = BuildCopy();
+        if (!copy) return nullptr;
+        if (copy->parent() != &gameObject()) copy->SetParent(&gameObject(), false);
+        auto* pooled = copy->GetComponent<PooledObject>();
+        if (!pooled) pooled = &copy->AddComponent<PooledObject>();
+        pooled->pool = this;
+        pooled->free_ = false;
+    }
+    poolList.emplace_back(copy);
+    return copy;
+}
+
+GameObject* ObjectPool::GetObject() {
+    while (!instances.empty()) {
+        Ref<GameObject> top = instances.back();
+        instances.pop_back();
+        GameObject* copy = top.get();
+        if (!copy) continue;  // destroyed behind the pool's back
+        if (auto* pooled = copy->GetComponent<PooledObject>()) pooled->free_ = false;
+        copy->SetActive(true);
+        return copy;
+    }
+    GameObject* copy = CreateInstance();
+    if (copy) copy->SetActive(true);
+    return copy;
+}
+
+void ObjectPool::ReturnObject(GameObject& object) {
+    auto* pooled = object.GetComponent<PooledObject>();
+    if (!pooled || pooled->pool.get() != this) {
+        Engine::Log::Warning("Pool '" + gameObject().name + "' ignored '" + object.name +
+                             "', which it did not make");
+        return;
+    }
+    object.SetActive(false);
+    if (pooled->free_) return;
+    pooled->free_ = true;
+    instances.emplace_back(&object);
+}
+
+void ObjectPool::Reset() {
+    // Returning runs OnDisable handlers, which may take copies and so grow the list.
+    const std::size_t count = poolList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* copy = poolList[i].get();
+        if (copy && copy->activeSelf() && IsBelowPool(*copy)) ReturnObject(*copy);
+    }
+}
+
+GameObject* ObjectPool::BuildCopy() {
+    if (sourceBuilder) return &sourceBuilder(&gameObject());
+    return Engine::Instantiate(sourceTemplate, &gameObject());
+}
+
+bool ObjectPool::IsBelowPool(const GameObject& object) const {
+    for (const GameObject* p = object.parent(); p; p = p->parent()) {
+        if (p == &gameObject()) return true;
+    }
+    return false;
+}
+
+}  // namespace Lumora::Core
