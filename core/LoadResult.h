@@ -16,10 +16,10 @@ public:
     bool HasValue() const { return value_.has_value(); }
     explicit operator bool() const { return HasValue(); }
 
-    // Throws std::bad_optional_access on a failed load.
+    // Throws std::bad_optional_access on a failed load. On a temporary result the record is moved out.
     T& Value() & { return value_.value(); }
     const T& Value() const& { return value_.value(); }
-    T&& Value() && { return std::move(value_).value(); }
+    T Value() && { return std::move(value_).value(); }
 
     // Empty on success.
     const std::string& Error() const { return error_; }

@@ -37,6 +37,7 @@ public:
     JsonPath() = default;
     JsonPath(const JsonPath& parent, std::string_view key) : parent_(&parent), key_(key) {}
     JsonPath(const JsonPath& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+    JsonPath(const JsonPath&) = delete;
     JsonPath& operator=(const JsonPath&) = delete;
 
     std::string ToString() const;
