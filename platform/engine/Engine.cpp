@@ -79,6 +79,7 @@ void Engine::Frame(double deltaTime) {
     time.time += time.deltaTime;
     time.unscaledTime += unscaled;
     ++time.frameCount;
+    routines_.BeginFrame(time.frameCount);
 
     runningNextFrameCalls_.swap(nextFrameCalls_);
     for (auto& call : runningNextFrameCalls_) call();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,7 +137,7 @@ private:
     std::unordered_map<std::string, TemplateBuilder> templates_;
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
     std::string pendingScene_;
-    std::vector<System> systems_;
+    std::deque<System> systems_;  // a system may add another while running; a deque keeps it in place
     int nextSystemId_ = 1;
     std::vector<std::function<void()>> nextFrameCalls_;
     std::vector<std::function<void()>> runningNextFrameCalls_;

@@ -87,7 +87,7 @@ std::size_t RoutineScheduler::RunningCount() const {
 
 void RoutineScheduler::Invoke(HandleId owner, std::string name, std::function<void()> call, double delay,
                               double repeatRate) {
-    DelayedCall entry{owner, std::move(name), std::move(call), delay, repeatRate, false};
+    DelayedCall entry{owner, std::move(name), std::move(call), delay, repeatRate, frame_, false};
     (ticking_ ? newCalls_ : calls_).push_back(std::move(entry));
 }
 
@@ -153,6 +153,7 @@ void RoutineScheduler::Tick(std::uint64_t frame, double deltaTime, double unscal
         }
         if (wake && !task.finished) Resume(task);
     }
+    ResumeWaitersOfEndedRoutines(count);
 
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         DelayedCall& call = calls_[i];
@@ -161,6 +162,7 @@ void RoutineScheduler::Tick(std::uint64_t frame, double deltaTime, double unscal
             call.cancelled = true;
             continue;
         }
+        if (call.addedFrame == frame) continue;
         call.remaining -= deltaTime;
         if (call.remaining > kWaitEpsilon) continue;
         if (call.repeatRate > 0) {
@@ -168,14 +170,30 @@ void RoutineScheduler::Tick(std::uint64_t frame, double deltaTime, double unscal
         } else {
             call.cancelled = true;
         }
-        auto fn = call.call;  // the call may add or cancel calls
-        fn();
+        // Calls made or cancelled from here go to newCalls_ or flags, so this entry stays put.
+        call.call();
     }
     ticking_ = false;
     std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
     for (auto& call : newCalls_) calls_.push_back(std::move(call));
     newCalls_.clear();
     Compact();
+}
+
+// A routine that ended during this tick releases its waiters in the same frame, whichever was
+// scheduled first.
+void RoutineScheduler::ResumeWaitersOfEndedRoutines(std::size_t count) {
+    for (bool woke = true; woke;) {
+        woke = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            RoutineTask& task = *tasks_[i];
+            if (task.finished || task.wait.kind != WaitKind::Routine) continue;
+            if (task.suspendedFrame == frame_ || IsRunning(task.wait.routine)) continue;
+            if (!Object::Resolve(task.owner)) continue;
+            Resume(task);
+            woke = true;
+        }
+    }
 }
 
 void RoutineScheduler::TickEndOfFrame() {

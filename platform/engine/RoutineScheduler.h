@@ -44,6 +44,8 @@ public:
     void CancelAllInvokes(HandleId owner);
     bool IsInvoking(HandleId owner, std::string_view name) const;
 
+    // At the start of each frame, so waits issued during it count time from the next one.
+    void BeginFrame(std::uint64_t frame) { frame_ = frame; }
     // The routine phase of a frame, after every Update.
     void Tick(std::uint64_t frame, double deltaTime, double unscaledDeltaTime);
     // After every LateUpdate of the frame.
@@ -64,10 +66,12 @@ private:
         std::function<void()> call;
         double remaining = 0;
         double repeatRate = 0;
+        std::uint64_t addedFrame = 0;
         bool cancelled = false;
     };
 
     void Resume(RoutineTask& task);
+    void ResumeWaitersOfEndedRoutines(std::size_t count);
     void Destroy(RoutineTask& task);
     void Compact();
 
