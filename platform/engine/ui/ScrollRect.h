@@ -24,6 +24,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the velocity left after one second
+    bool useUnscaledTime = true;      // keeps scrolling while the game is paused
     EventList<Vec2> onValueChanged;
 
     // Canvas units per second.
