@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+
+namespace Lumora::Game::Common {
+
+// The game manager's template (VediveVuravManager::TemplateName), which every Loader instantiates.
+void RegisterGameManagerTemplates(Engine::Engine& engine);
+
+}  // namespace Lumora::Game::Common

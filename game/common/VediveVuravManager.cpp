@@ -1,0 +1,59 @@
+#include "game/common/VediveVuravManager.h"
+
+#include "core/FileUtils.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/LivesSystem.h"
+#include "game/common/ProgressKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace Lumora::Game::Common {
+
+void VediveVuravManager::Awake() {
+    // A copy still finishes its set-up; it only touches its own fields and keys already present.
+    const bool registered = instance == nullptr;
+    if (registered) {
+        instance = this;
+    } else {
+        Engine::Destroy(gameObject());
+    }
+    Engine::DontDestroyOnLoad(gameObject());
+    livesSystem = gameObject().GetComponent<LivesSystem>();
+    coinsSystem = gameObject().GetComponent<CoinsSystem>();
+    if (registered) LivesSystem::instance = livesSystem;
+    LoadConfiguration();
+    WriteFirstRunDefaults();
+}
+
+void VediveVuravManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void VediveVuravManager::LoadConfiguration() {
+    auto result = Core::FileUtils::LoadJsonFile<GameConfiguration>(GameConfiguration::ResourcePath);
+    if (!result) {
+        Engine::Log::Error("Game configuration not loaded, running without lives or coin rules: " +
+                           result.Error());
+        return;
+    }
+    gameConfig = std::move(result).Value();
+    gameConfigLoaded = true;
+}
+
+void VediveVuravManager::WriteFirstRunDefaults() const {
+    // Seeding from a missing configuration would store 0 lives for good; leave it to a later run.
+    if (gameConfigLoaded) {
+        if (!LivesKeys::NumLives.Exists()) LivesKeys::NumLives.Set(gameConfig.maxLives);
+        if (!LivesKeys::NumCoins.Exists()) LivesKeys::NumCoins.Set(gameConfig.initialCoins);
+    }
+    if (!SoundKeys::SoundEnabled.Exists()) SoundKeys::SoundEnabled.Set(1);
+    if (!SoundKeys::MusicEnabled.Exists()) SoundKeys::MusicEnabled.Set(1);
+}
+
+void VediveVuravManager::ResetProgress() {
+    lastSelectedLevel = 0;
+    LevelKeys::NextLevel.Set(0);
+    for (int level = 1; level <= LevelKeys::kResetLevelCount; ++level) LevelKeys::LevelStars(level).Delete();
+}
+
+}  // namespace Lumora::Game::Common
