@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Lumora::Engine {
+
+// The running program as the game sees it: opening addresses with the system's handler and asking
+// to quit. Backends install the handlers; without them requests are only recorded.
+class Application {
+public:
+    using UrlHandler = std::function<bool(const std::string& url)>;
+
+    // Only web and store addresses (http, https, market) are handed on; anything else is refused
+    // with a log line, since addresses can come from downloaded documents.
+    static bool OpenURL(std::string_view url);
+    static void SetUrlHandler(UrlHandler handler);
+    // Every address handed on so far (for tests and tools).
+    static const std::vector<std::string>& openedUrls();
+
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    static void ResetQuit() { quitRequested_ = false; }
+
+private:
+    static inline bool quitRequested_ = false;
+};
+
+}  // namespace Lumora::Engine

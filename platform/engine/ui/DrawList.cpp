@@ -1,0 +1,275 @@
+#include "platform/engine/ui/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/RectMask.h"
+#include "platform/engine/ui/UiLayout.h"
+
+namespace Lumora::Engine {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / kPi;
+
+struct Hash {
+    std::uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void String(const std::string* s) {
+        if (s) Bytes(s->data(), s->size());
+        Value(s ? s->size() : std::size_t{0});
+    }
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Color WithAlpha(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+// A world item waiting to be sorted: sprites and world particle systems.
+struct WorldItem {
+    int sortingOrder;
+    const SpriteRenderer* sprite;
+    const ParticleSystem* particles;
+};
+
+void CollectWorld(const GameObject& object, std::vector<WorldItem>& out) {
+    if (!object.activeSelf()) return;
+    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) return;
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* s = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            out.push_back({s->sortingOrder, s, nullptr});
+        } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
+            out.push_back({p->sortingOrder, nullptr, p});
+        }
+    }
+    for (const auto& child : object.children()) CollectWorld(*child, out);
+}
+
+class Builder {
+public:
+    explicit Builder(DrawList& out) : out_(out) {}
+
+    void World(const Camera& camera) {
+        std::vector<WorldItem> items;
+        Engine& engine = Engine::Get();
+        for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
+            for (const auto& root : scene->roots()) CollectWorld(*root, items);
+        }
+        std::stable_sort(items.begin(), items.end(),
+                         [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
+        pixelsPerUnit_ = static_cast<float>(Screen::height()) / (2 * std::max(0.0001f, camera.orthographicSize));
+        for (const WorldItem& item : items) {
+            if (item.sprite) WorldSprite(camera, *item.sprite);
+            else WorldParticles(camera, *item.particles);
+        }
+    }
+
+    void CanvasTree(const Canvas& canvas) {
+        clipStack_.clear();
+        Element(canvas.gameObject(), CanvasFrame(canvas), 1.0f, canvas.scaleFactor());
+    }
+
+private:
+    void WorldSprite(const Camera& camera, const SpriteRenderer& s) {
+        const Transform& t = s.transform();
+        const Vec3 scale = t.lossyScale();
+        DrawCommand c;
+        c.kind = s.sprite.empty() ? DrawCommand::Kind::Solid : DrawCommand::Kind::Sprite;
+        c.sprite = &s.sprite;
+        c.center = camera.WorldToScreenPoint(t.position());
+        c.size = {std::abs(s.size.x * scale.x) * pixelsPerUnit_, std::abs(s.size.y * scale.y) * pixelsPerUnit_};
+        c.rotation = -t.rotation();
+        c.flipX = s.flipX != (scale.x < 0);
+        c.color = s.color;
+        out_.commands.push_back(c);
+    }
+
+    void WorldParticles(const Camera& camera, const ParticleSystem& p) {
+        const Vec2 origin = p.origin();
+        for (const Particle& particle : p.particles()) {
+            const float size = p.SizeOf(particle) * pixelsPerUnit_;
+            DrawCommand c;
+            c.kind = DrawCommand::Kind::Sprite;
+            c.sprite = p.sprite.empty() ? &DefaultParticle() : &p.sprite;
+            c.center = camera.WorldToScreenPoint(origin + particle.position);
+            c.size = {size, size};
+            c.rotation = -particle.rotation;
+            c.color = p.ColorOf(particle);
+            out_.commands.push_back(c);
+        }
+    }
+
+    static const std::string& DefaultParticle() {
+        static const std::string name = "Fx/Particle";
+        return name;
+    }
+
+    void Element(const GameObject& object, const ElementFrame& frame, float alpha, float canvasScale) {
+        if (!object.activeSelf()) return;
+        if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        }
+        if (alpha <= 0) return;
+        for (const auto& component : object.components()) {
+            if (!component->enabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                ImageCommand(*image, frame, alpha);
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+                TextCommand(*text, frame, alpha);
+            } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+                UiParticles(*particles, frame, alpha);
+            }
+        }
+        const bool masks = [&] {
+            const auto* mask = object.GetComponent<RectMask>();
+            return mask && mask->enabled();
+        }();
+        if (masks) {
+            const Rect bounds = frame.ScreenBounds();
+            clipStack_.push_back(clipStack_.empty() ? bounds : Intersect(clipStack_.back(), bounds));
+        }
+        for (const auto& child : object.children()) Element(*child, ChildFrame(frame, *child), alpha, canvasScale);
+        if (masks) clipStack_.pop_back();
+    }
+
+    DrawCommand Placed(const ElementFrame& frame, float alpha, Color color) {
+        DrawCommand c;
+        const Rect local = frame.LocalRect();
+        c.center = frame.toScreen.Apply(local.center());
+        const float sx = std::sqrt(frame.toScreen.a * frame.toScreen.a + frame.toScreen.b * frame.toScreen.b);
+        const float sy = std::sqrt(frame.toScreen.c * frame.toScreen.c + frame.toScreen.d * frame.toScreen.d);
+        c.size = {local.width * sx, local.height * sy};
+        c.rotation = std::atan2(frame.toScreen.b, frame.toScreen.a) * kRadToDeg;
+        // Canvas space flips y on the way to the screen, so an unmirrored element has a negative determinant.
+        c.flipX = frame.toScreen.a * frame.toScreen.d - frame.toScreen.b * frame.toScreen.c > 0;
+        c.color = WithAlpha(color, alpha);
+        if (!clipStack_.empty()) {
+            c.clipped = true;
+            c.clip = clipStack_.back();
+        }
+        return c;
+    }
+
+    void ImageCommand(const Image& image, const ElementFrame& frame, float alpha) {
+        if (image.color.a * alpha <= 0) return;
+        DrawCommand c = Placed(frame, alpha, image.color);
+        c.kind = image.sprite.empty() ? DrawCommand::Kind::Solid : DrawCommand::Kind::Sprite;
+        c.sprite = &image.sprite;
+        c.filled = image.type == ImageType::Filled;
+        if (c.filled && image.fillAmount <= 0) return;
+        c.fillMethod = image.fillMethod;
+        c.fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        c.fillOrigin = image.fillOrigin;
+        c.fillClockwise = image.fillClockwise;
+        c.preserveAspect = image.preserveAspect;
+        out_.commands.push_back(c);
+    }
+
+    void TextCommand(const Text& text, const ElementFrame& frame, float alpha) {
+        if (text.text.empty() || text.color.a * alpha <= 0) return;
+        DrawCommand c = Placed(frame, alpha, text.color);
+        c.kind = DrawCommand::Kind::Text;
+        c.text = &text.text;
+        const float sy = std::sqrt(frame.toScreen.c * frame.toScreen.c + frame.toScreen.d * frame.toScreen.d);
+        c.fontPixels = text.fontSize * sy;
+        c.alignment = text.alignment;
+        c.wrap = text.wrap;
+        c.bold = text.bold;
+        out_.commands.push_back(c);
+    }
+
+    void UiParticles(const ParticleSystem& p, const ElementFrame& frame, float alpha) {
+        // Under a canvas, particle units are canvas units from the element's pivot.
+        for (const Particle& particle : p.particles()) {
+            const float size = p.SizeOf(particle);
+            ElementFrame at = frame;
+            at.toScreen = frame.toScreen * Affine2D::PlaceRotateScale(particle.position, particle.rotation, {1, 1});
+            at.size = {size, size};
+            at.pivot = {0.5f, 0.5f};
+            DrawCommand c = Placed(at, alpha, p.ColorOf(particle));
+            c.kind = DrawCommand::Kind::Sprite;
+            c.sprite = p.sprite.empty() ? &DefaultParticle() : &p.sprite;
+            out_.commands.push_back(c);
+        }
+    }
+
+    DrawList& out_;
+    float pixelsPerUnit_ = 1;
+    std::vector<Rect> clipStack_;
+};
+
+}  // namespace
+
+std::uint64_t DrawList::Signature() const {
+    Hash h;
+    h.Value(Screen::width());
+    h.Value(Screen::height());
+    h.Value(clearColor);
+    for (const DrawCommand& c : commands) {
+        h.Value(c.kind);
+        h.String(c.sprite);
+        h.String(c.text);
+        h.Value(c.center);
+        h.Value(c.size);
+        h.Value(c.rotation);
+        h.Value(c.flipX);
+        h.Value(c.color);
+        h.Value(c.filled);
+        if (c.filled) {
+            h.Value(c.fillMethod);
+            h.Value(c.fillAmount);
+            h.Value(c.fillOrigin);
+            h.Value(c.fillClockwise);
+        }
+        h.Value(c.preserveAspect);
+        h.Value(c.fontPixels);
+        h.Value(c.alignment);
+        h.Value(c.wrap);
+        h.Value(c.bold);
+        h.Value(c.clipped);
+        if (c.clipped) h.Value(c.clip);
+    }
+    return h.value;
+}
+
+void BuildDrawList(DrawList& out) {
+    out.commands.clear();
+    out.clearColor = Color::Black();
+    if (!Engine::Exists()) return;
+    Builder builder(out);
+    const std::vector<Canvas*> canvases = RootCanvasesInDrawOrder();
+    for (const Canvas* canvas : canvases) {
+        if (!canvas->renderAboveWorld) builder.CanvasTree(*canvas);
+    }
+    if (const Camera* camera = Camera::main(); camera && camera->isActiveAndEnabled()) {
+        out.clearColor = camera->backgroundColor;
+        builder.World(*camera);
+    }
+    for (const Canvas* canvas : canvases) {
+        if (canvas->renderAboveWorld) builder.CanvasTree(*canvas);
+    }
+}
+
+}  // namespace Lumora::Engine

@@ -1,0 +1,205 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/ui/SpriteInfo.h"
+
+namespace Lumora::Platform {
+namespace {
+
+using Engine::DrawCommand;
+using Engine::FillMethod;
+using Engine::Vec2;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(const Engine::Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// A point of the command's rectangle given as fractions (0..1, y down) on screen.
+Vec2 PointAt(const DrawCommand& c, float fx, float fy) {
+    const float x = (fx - 0.5f) * c.size.x * (c.flipX ? -1.0f : 1.0f);
+    const float y = (fy - 0.5f) * c.size.y;
+    if (c.rotation == 0) return {c.center.x + x, c.center.y + y};
+    const float r = c.rotation * Engine::kDegToRad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    return {c.center.x + x * cs - y * sn, c.center.y + x * sn + y * cs};
+}
+
+// Where the fill of a filled image ends, as a fraction box (x0, y0, x1, y1) with y down.
+void FillBox(const DrawCommand& c, float& x0, float& y0, float& x1, float& y1) {
+    x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    if (!c.filled) return;
+    if (c.fillMethod == FillMethod::Horizontal) {
+        if (c.fillOrigin == 1) x0 = 1 - c.fillAmount;
+        else x1 = c.fillAmount;
+    } else if (c.fillMethod == FillMethod::Vertical) {
+        if (c.fillOrigin == 1) y1 = c.fillAmount;  // from the top
+        else y0 = 1 - c.fillAmount;
+    }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+
+void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    const SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    bool clipping = false;
+    for (const DrawCommand& c : list.commands) {
+        if (c.clipped) {
+            const SDL_Rect clip{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                                static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer_, &clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping = false;
+        }
+        switch (c.kind) {
+            case DrawCommand::Kind::Solid: Solid(c); break;
+            case DrawCommand::Kind::Sprite: Sprite(c); break;
+            case DrawCommand::Kind::Text: Label(c); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    sprites_.EndFrame();
+    texts_.EndFrame();
+}
+
+void SdlRenderer::Solid(const DrawCommand& c) {
+    if (c.filled && c.fillMethod == FillMethod::Radial360) {
+        Radial(c, nullptr);
+        return;
+    }
+    float x0, y0, x1, y1;
+    FillBox(c, x0, y0, x1, y1);
+    if (c.rotation == 0) {
+        const SDL_Color col = ToSdl(c.color);
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
+        const float fx0 = c.flipX ? 1 - x1 : x0, fx1 = c.flipX ? 1 - x0 : x1;
+        const SDL_FRect rect{left + fx0 * c.size.x, top + y0 * c.size.y, (fx1 - fx0) * c.size.x, (y1 - y0) * c.size.y};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    Quad(c, nullptr, x0, y0, x1, y1);
+}
+
+void SdlRenderer::Sprite(const DrawCommand& c) {
+    DrawCommand placed = c;
+    if (c.preserveAspect && c.sprite) {
+        if (const auto native = Engine::SpriteNativeSize(*c.sprite); native && native->x > 0 && native->y > 0) {
+            const float scale = std::min(c.size.x / native->x, c.size.y / native->y);
+            placed.size = {native->x * scale, native->y * scale};
+        }
+    }
+    const int w = static_cast<int>(std::ceil(placed.size.x));
+    const int h = static_cast<int>(std::ceil(placed.size.y));
+    if (w <= 0 || h <= 0) return;
+    SDL_Texture* texture = c.sprite ? sprites_.Get(*c.sprite, w, h) : nullptr;
+    if (!texture) {
+        // A missing picture still shows where it belongs.
+        Solid(placed);
+        return;
+    }
+    const SDL_Color col = ToSdl(c.color);
+    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(texture, col.a);
+    if (placed.filled && placed.fillMethod == FillMethod::Radial360) {
+        Radial(placed, texture);
+        return;
+    }
+    float x0, y0, x1, y1;
+    FillBox(placed, x0, y0, x1, y1);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(x0 * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(y0 * static_cast<float>(th))),
+                       std::max(1, static_cast<int>(std::lround((x1 - x0) * static_cast<float>(tw)))),
+                       std::max(1, static_cast<int>(std::lround((y1 - y0) * static_cast<float>(th))))};
+    const float left = placed.center.x - placed.size.x * 0.5f, top = placed.center.y - placed.size.y * 0.5f;
+    const float fx0 = placed.flipX ? 1 - x1 : x0;
+    const SDL_FRect dest{left + fx0 * placed.size.x, top + y0 * placed.size.y, (x1 - x0) * placed.size.x,
+                         (y1 - y0) * placed.size.y};
+    if (placed.rotation == 0 && !placed.flipX) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dest);
+        return;
+    }
+    const SDL_FPoint pivot{placed.center.x - dest.x, placed.center.y - dest.y};
+    SDL_RenderCopyExF(renderer_, texture, &src, &dest, placed.rotation, &pivot,
+                      placed.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::Quad(const DrawCommand& c, SDL_Texture* texture, float u0, float v0, float u1, float v1) {
+    const SDL_Color col = ToSdl(c.color);
+    const float corners[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = PointAt(c, corners[i][0], corners[i][1]);
+        vertices[i] = {{p.x, p.y}, col, {corners[i][0], corners[i][1]}};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::Radial(const DrawCommand& c, SDL_Texture* texture) {
+    // A fan from the centre over the filled angle, each rim point pushed out to the rectangle's edge.
+    const float startAngles[4] = {90, 0, -90, 180};  // bottom, right, top, left in y-down degrees
+    const float start = startAngles[std::clamp(c.fillOrigin, 0, 3)] * Engine::kDegToRad;
+    const float sweep = 2 * Engine::kPi * std::clamp(c.fillAmount, 0.0f, 1.0f) * (c.fillClockwise ? 1.0f : -1.0f);
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (2 * Engine::kPi) * 48)));
+    const SDL_Color col = ToSdl(c.color);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.push_back({{PointAt(c, 0.5f, 0.5f).x, PointAt(c, 0.5f, 0.5f).y}, col, {0.5f, 0.5f}});
+    for (int i = 0; i <= steps; ++i) {
+        const float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float reach = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        const float fx = 0.5f + dx * reach, fy = 0.5f + dy * reach;
+        const Vec2 p = PointAt(c, fx, fy);
+        vertices.push_back({{p.x, p.y}, col, {fx, fy}});
+        if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::Label(const DrawCommand& c) {
+    if (!c.text) return;
+    const int column = static_cast<int>(c.alignment) % 3;
+    const int row = static_cast<int>(c.alignment) / 3;
+    const TextCache::Key key{*c.text, static_cast<int>(std::lround(c.fontPixels)),
+                             c.wrap ? std::max(1, static_cast<int>(std::floor(c.size.x))) : 0, column, c.bold};
+    const TextCache::Rendered* rendered = texts_.Get(key);
+    if (!rendered) return;
+    const SDL_Color col = ToSdl(c.color);
+    SDL_SetTextureColorMod(rendered->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(rendered->texture, col.a);
+    const float w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
+    const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
+    const float x = column == 0 ? left : column == 1 ? c.center.x - w * 0.5f : left + c.size.x - w;
+    const float y = row == 0 ? top : row == 1 ? c.center.y - h * 0.5f : top + c.size.y - h;
+    const SDL_FRect dest{std::round(x), std::round(y), w, h};
+    if (c.rotation == 0) {
+        SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dest);
+        return;
+    }
+    const SDL_FPoint pivot{c.center.x - dest.x, c.center.y - dest.y};
+    SDL_RenderCopyExF(renderer_, rendered->texture, nullptr, &dest, c.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+}  // namespace Lumora::Platform

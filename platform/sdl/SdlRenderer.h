@@ -1,0 +1,34 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/engine/ui/DrawList.h"
+#include "platform/sdl/SpriteCache.h"
+#include "platform/sdl/TextCache.h"
+
+namespace Lumora::Platform {
+
+// Draws a frame's draw list through an SDL renderer (any driver, the software one included) into
+// a viewport of its output; the rest of the output is black (letterbox bars).
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    void Draw(const Engine::DrawList& list, const SDL_Rect& viewport);
+    SDL_Renderer* renderer() const { return renderer_; }
+    SpriteCache& sprites() { return sprites_; }
+
+private:
+    void Solid(const Engine::DrawCommand& c);
+    void Sprite(const Engine::DrawCommand& c);
+    void Label(const Engine::DrawCommand& c);
+    // The rectangle's part that `c`'s fill shows, as fractions (x0, y0, x1, y1) with y down.
+    void Quad(const Engine::DrawCommand& c, SDL_Texture* texture, float u0, float v0, float u1, float v1);
+    void Radial(const Engine::DrawCommand& c, SDL_Texture* texture);
+
+    SDL_Renderer* renderer_;
+    SpriteCache sprites_;
+    TextCache texts_;
+};
+
+}  // namespace Lumora::Platform

@@ -1,0 +1,138 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/ui/SpriteInfo.h"
+
+namespace Lumora::Platform {
+namespace {
+
+constexpr int kFramesBeforeRasterising = 3;
+constexpr std::uint64_t kFramesKept = 300;
+constexpr int kMaxSide = 4096;
+
+std::uint64_t KeyOf(int w, int h) { return (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h); }
+int WidthOf(std::uint64_t key) { return static_cast<int>(key >> 32); }
+int HeightOf(std::uint64_t key) { return static_cast<int>(key & 0xFFFFFFFFu); }
+
+}  // namespace
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, entry] : entries_) {
+        for (auto& [key, sized] : entry.sizes) SDL_DestroyTexture(sized.texture);
+    }
+}
+
+std::size_t SpriteCache::textureCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, entry] : entries_) n += entry.sizes.size();
+    return n;
+}
+
+SDL_Texture* SpriteCache::Get(std::string_view sprite, int width, int height) {
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    auto [it, inserted] = entries_.try_emplace(std::string(sprite));
+    Entry& entry = it->second;
+    if (inserted) {
+        const auto file = Engine::SpriteFile(sprite);
+        if (!file) {
+            entry.missing = true;
+            Engine::Log::Warning("Missing sprite " + std::string(sprite));
+        } else {
+            entry.file = *file;
+            entry.svg = file->ends_with(".svg");
+        }
+    }
+    if (entry.missing) return nullptr;
+
+    // A bitmap has one size; the renderer scales it.
+    if (!entry.svg) {
+        if (entry.sizes.empty()) Rasterise(entry, 0, 0);
+        if (entry.sizes.empty()) return nullptr;
+        Sized& only = entry.sizes.begin()->second;
+        only.lastUsed = frame_;
+        return only.texture;
+    }
+
+    const std::uint64_t key = KeyOf(width, height);
+    if (auto found = entry.sizes.find(key); found != entry.sizes.end()) {
+        found->second.lastUsed = frame_;
+        entry.wantedFrames = 0;
+        return found->second.texture;
+    }
+    if (entry.wantedKey == key) ++entry.wantedFrames;
+    else {
+        entry.wantedKey = key;
+        entry.wantedFrames = 1;
+    }
+    if (entry.sizes.empty() || entry.wantedFrames >= kFramesBeforeRasterising) return Rasterise(entry, width, height);
+
+    // Meanwhile the closest existing size stands in.
+    Sized* best = nullptr;
+    long bestDistance = 0;
+    for (auto& [k, sized] : entry.sizes) {
+        const long distance = std::labs(WidthOf(k) - width) + std::labs(HeightOf(k) - height);
+        if (!best || distance < bestDistance) {
+            best = &sized;
+            bestDistance = distance;
+        }
+    }
+    best->lastUsed = frame_;
+    return best->texture;
+}
+
+SDL_Texture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
+    SDL_Surface* surface = nullptr;
+    if (entry.svg) {
+        SDL_RWops* rw = SDL_RWFromFile(entry.file.c_str(), "rb");
+        if (rw) {
+            surface = IMG_LoadSizedSVG_RW(rw, width, height);
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface = IMG_Load(entry.file.c_str());
+    }
+    if (!surface) {
+        Engine::Log::Warning("Cannot load sprite " + entry.file + ": " + IMG_GetError());
+        entry.missing = true;
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w;
+    const int h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        entry.missing = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const std::uint64_t key = entry.svg ? KeyOf(width, height) : KeyOf(w, h);
+    entry.sizes[key] = {texture, frame_};
+    entry.wantedFrames = 0;
+    return texture;
+}
+
+void SpriteCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto& [name, entry] : entries_) {
+        for (auto it = entry.sizes.begin(); it != entry.sizes.end();) {
+            if (entry.sizes.size() > 1 && frame_ - it->second.lastUsed > kFramesKept) {
+                SDL_DestroyTexture(it->second.texture);
+                it = entry.sizes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+}  // namespace Lumora::Platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Lumora::Platform {
+
+// Sprite textures rasterised at the pixel size they are drawn at. A sprite drawn at a new size
+// first reuses its nearest texture; only a size that stays for a few frames is rasterised anew, so
+// an animation that scales a sprite does not rasterise it every frame.
+class SpriteCache {
+public:
+    explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // A texture for `sprite` at about `width` x `height` pixels; null when the sprite is missing.
+    SDL_Texture* Get(std::string_view sprite, int width, int height);
+    // Drops textures not used for a while; call once per drawn frame.
+    void EndFrame();
+    std::size_t textureCount() const;
+
+private:
+    struct Sized {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Entry {
+        bool missing = false;
+        bool svg = true;
+        std::string file;
+        std::map<std::uint64_t, Sized> sizes;  // key: width << 32 | height
+        std::uint64_t wantedKey = 0;
+        int wantedFrames = 0;
+    };
+
+    SDL_Texture* Rasterise(Entry& entry, int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace Lumora::Platform
