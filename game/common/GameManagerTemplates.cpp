@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/common/CoinsSystem.h"
+#include "game/common/DeveloperPanelTemplate.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/VediveVuravManager.h"
 
@@ -18,6 +19,7 @@ void RegisterGameManagerTemplates(Engine::Engine& engine) {
                                 object.AddComponent<CoinsSystem>();
                                 return object;
                             });
+    engine.RegisterTemplate(std::string(DeveloperPanelTemplateName), BuildDeveloperPanel);
 }
 
 }  // namespace Lumora::Game::Common

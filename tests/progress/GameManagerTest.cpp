@@ -2,13 +2,17 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/common/CoinsSystem.h"
+#include "game/common/DeveloperPanelTemplate.h"
 #include "game/common/DummyScript_TOBU_1.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/Loader.h"
 #include "game/common/ProgressKeys.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
 #include "tests/progress/ProgressTestSupport.h"
 #include "tests/store/StoreTestSupport.h"
 
@@ -108,27 +112,31 @@ TEST_F(GameManagerTest, ProgressResetClearsOnlyTheOpenLevelsAndStars) {
     EXPECT_EQ(LivesKeys::NumCoins.Get(), coins);
 }
 
-TEST_F(GameManagerTest, DeveloperPanelHandsOutLivesCoinsAndBoosters) {
+TEST_F(GameManagerTest, DeveloperPanelButtonsHandOutLivesCoinsAndBoosters) {
     StartManager();
     std::vector<int> totals;
     VediveVuravManager::instance->coinsSystem->Subscribe([&](int total) { totals.push_back(total); });
     LivesKeys::NumCoins.Set(10);
     Engine::GameObject& card = Engine::CreateGameObject("ScratchCard");
     card.SetActive(false);
-    auto& panel = Engine::CreateGameObject("Panel").AddComponent<DummyScript_TOBU_1>();
-    panel.scratchCard = &card;
+    Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    Engine::GameObject* panel = Engine::Instantiate(DeveloperPanelTemplateName, &canvas);
+    ASSERT_NE(panel, nullptr);
+    panel->GetComponent<DummyScript_TOBU_1>()->scratchCard = &card;
 
-    panel.GetUnlimitedLives();
-    panel.GetCoins(250);
-    panel.AddBooster0();
-    panel.AddBooster1();
-    panel.AddBooster1();
-    panel.AddBooster3();
-    panel.AddBooster4();
-    panel.ScratchCardBtnClicked();
+    const auto click = [&](std::string_view button) {
+        Engine::GameObject* found = panel->Child(button);
+        ASSERT_NE(found, nullptr) << button;
+        found->GetComponent<Engine::Button>()->onClick.Invoke();
+    };
+    for (const char* button : {"Unlimited lives", "+1000 coins", "+5 Lollipop", "+5 Bomb", "+5 Bomb",
+                               "+5 Switch", "+5 Color bomb", "Scratch card"}) {
+        click(button);
+    }
 
     EXPECT_EQ(LivesKeys::NumLives.Get(), 1000);
-    EXPECT_EQ(totals, std::vector<int>{260});
+    EXPECT_EQ(totals, std::vector<int>{10 + DeveloperPanelCoins});
     const std::vector<int> boosters = {store.GetInt("num_boosters_0"), store.GetInt("num_boosters_1"),
                                        store.GetInt("num_boosters_2"), store.GetInt("num_boosters_3")};
     EXPECT_EQ(boosters, (std::vector<int>{5, 10, 5, 5}));
