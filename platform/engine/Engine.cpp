@@ -131,6 +131,12 @@ void Engine::Quit() {
     TearDownScene(persistentScene_);
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Behaviour* b = behaviours_[i]) b->OnApplicationPause(paused);
+    }
+}
+
 void Engine::RunSystems(FramePhase phase, double deltaTime, double unscaledDeltaTime) {
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         if (systems_[i].phase == phase) systems_[i].run(deltaTime, unscaledDeltaTime);

@@ -41,6 +41,8 @@ public:
     void Frame(double deltaTime);
     // Calls OnApplicationQuit on every behaviour, then tears every scene down.
     void Quit();
+    // The app went to the background (true) or came back (false).
+    void SetApplicationPaused(bool paused);
 
     RoutineScheduler& routines() { return routines_; }
     Scene& activeScene() { return *activeScene_; }
