@@ -1,12 +1,23 @@
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "platform/engine/Time.h"
-#include "platform/headless/HeadlessHost.h"
+#include "app/Options.h"
+#include "app/Runner.h"
 
-int main() {
-    Lumora::Platform::HeadlessHost host;
-    std::puts("Lumora: no window front end yet; running the headless host for 3 seconds.");
-    host.RunFor(3.0);
-    std::printf("Ran %llu frames.\n", static_cast<unsigned long long>(Lumora::Engine::Time::frameCount()));
-    return 0;
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    const auto options = Lumora::App::ParseOptions(arguments, error);
+    if (!options) {
+        std::fprintf(stderr, "lumora: %s\n%s", error.c_str(), Lumora::App::UsageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(Lumora::App::UsageText(), stdout);
+        return 0;
+    }
+    return Lumora::App::Run(*options, started);
 }

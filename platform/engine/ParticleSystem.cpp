@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/UiLayout.h"
 
 namespace Lumora::Engine {
 namespace {
@@ -51,7 +52,9 @@ float ParticleSystem::Uniform(float min, float max) {
     return d(random_);
 }
 
-Vec2 ParticleSystem::origin() const { return worldSpace ? Vec2{} : transform().position().xy(); }
+bool ParticleSystem::simulatesInWorld() const { return worldSpace && !RootCanvasOf(gameObject()); }
+
+Vec2 ParticleSystem::origin() const { return simulatesInWorld() ? Vec2{} : transform().position().xy(); }
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
@@ -64,7 +67,7 @@ void ParticleSystem::EmitOne() {
         const float r = shapeRadius * std::sqrt(Uniform(0, 1));
         p.position = {std::cos(a) * r, std::sin(a) * r};
     }
-    if (worldSpace) p.position = p.position + transform().position().xy();
+    if (simulatesInWorld()) p.position = p.position + transform().position().xy();
     p.lifetime = std::max(0.01f, Uniform(startLifetimeMin, startLifetimeMax));
     p.size = Uniform(startSizeMin, startSizeMax);
     p.spin = Uniform(startSpinMin, startSpinMax);

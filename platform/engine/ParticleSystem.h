@@ -38,7 +38,9 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool useUnscaledTime = false;
-    bool worldSpace = true;  // particles stay where they were emitted when the emitter moves
+    // Particles stay where they were emitted when the emitter moves. Under a canvas particles
+    // always live in the emitter's space (canvas units from its pivot).
+    bool worldSpace = true;
     int maxParticles = 200;
 
     float startLifetimeMin = 0.5f, startLifetimeMax = 1;
@@ -68,8 +70,9 @@ public:
     bool isEmitting() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
-    // Where the particles are drawn from: the emitter's position when not in world space.
+    // Where world particles are drawn from: the emitter's position when not in world space.
     Vec2 origin() const;
+    bool simulatesInWorld() const;
 
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;

@@ -1,0 +1,101 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace Lumora::App {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: lumora [options]\n"
+           "  --headless            run without a window (fixed 1/60 s frames)\n"
+           "  --seed N              seed the game's random numbers\n"
+           "  --data-dir DIR        keep the player's data in DIR\n"
+           "  --scene NAME          start in scene NAME\n"
+           "  --input-script FILE   play timed input events from FILE\n"
+           "  --frames N            quit after N frames\n"
+           "  --seconds S           quit after S seconds\n"
+           "  --dump-scene FILE     write the scene tree as JSON to FILE when quitting\n"
+           "  --screenshot FILE     write the last frame as PNG to FILE\n"
+           "  --frame-stats         print median and 99th percentile frame times\n"
+           "  --fullscreen          fill the screen\n"
+           "  --software            use SDL's software renderer\n"
+           "  --size WxH            window (or headless picture) size in pixels, default 540x960\n"
+           "  --help                show this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= arguments.size()) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return &arguments[++i];
+        };
+        auto bad = [&](const std::string& v) {
+            error = "bad value for " + arg + ": " + v;
+            return std::nullopt;
+        };
+        if (arg == "--headless") options.headless = true;
+        else if (arg == "--frame-stats") options.frameStats = true;
+        else if (arg == "--fullscreen") options.fullscreen = true;
+        else if (arg == "--software") options.software = true;
+        else if (arg == "--help" || arg == "-h") options.help = true;
+        else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" || arg == "--data-dir" ||
+                 arg == "--scene" || arg == "--input-script" || arg == "--dump-scene" || arg == "--screenshot") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (arg == "--seed") {
+                std::uint64_t seed = 0;
+                if (!ParseNumber(*v, seed)) return bad(*v);
+                options.seed = seed;
+            } else if (arg == "--frames") {
+                long frames = 0;
+                if (!ParseNumber(*v, frames) || frames < 0) return bad(*v);
+                options.frames = frames;
+            } else if (arg == "--seconds") {
+                char* end = nullptr;
+                const double seconds = std::strtod(v->c_str(), &end);
+                if (v->empty() || *end != '\0' || !(seconds >= 0)) return bad(*v);
+                options.seconds = seconds;
+            } else if (arg == "--size") {
+                if (!ParseSize(*v, options.width, options.height)) return bad(*v);
+            } else if (arg == "--data-dir") {
+                options.dataDir = *v;
+            } else if (arg == "--scene") {
+                options.scene = *v;
+            } else if (arg == "--input-script") {
+                options.inputScript = *v;
+            } else if (arg == "--dump-scene") {
+                options.dumpScene = *v;
+            } else {
+                options.screenshot = *v;
+            }
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace Lumora::App

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <chrono>
+
+#include "app/Options.h"
+
+namespace Lumora::App {
+
+// Runs the program as the options say; returns the process exit code.
+int Run(const Options& options, std::chrono::steady_clock::time_point started);
+
+}  // namespace Lumora::App
