@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace Lumora::Engine {
@@ -68,6 +69,7 @@ struct EaseType {
     EaseType(Ease ease) : value(ease) {}                                // NOLINT(google-explicit-constructor)
     EaseType(std::string_view name) : value(Easing::FromName(name)) {}  // NOLINT(google-explicit-constructor)
     EaseType(const char* name) : EaseType(std::string_view(name)) {}    // NOLINT(google-explicit-constructor)
+    EaseType(const std::string& n) : EaseType(std::string_view(n)) {}   // NOLINT(google-explicit-constructor)
 };
 
 }  // namespace Lumora::Engine

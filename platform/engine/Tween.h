@@ -71,6 +71,7 @@ private:
 
 // Tweens, waits and calls played one after another. A step that ends inside a frame hands the rest
 // of that frame's time to the next step, so a sequence keeps time at any frame rate.
+// The sequence's time-scale setting rules its steps; a step whose target is destroyed ends it silently.
 class Sequence {
 public:
     explicit Sequence(TweenId id) : id_(id) {}
