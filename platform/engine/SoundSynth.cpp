@@ -157,13 +157,17 @@ void Score::RenderNote(const Note& note, int sampleRate, std::int64_t firstFrame
     std::array<float, kMaxPartials> partialIncrement{};
     std::array<float, kMaxPartials> partialLevel{};
     std::array<float, kMaxPartials> partialStep{};
+    // Partials at or above half the sample rate would fold back as noise; they are left out.
+    const double highest =
+        std::max(f0, glides ? static_cast<double>(note.glideTo) : f0) * (1.0 + tb.vibratoDepth);
     for (int k = 0; k < partialCount; ++k) {
         const double ratio = tb.partials[k].ratio;
         const double rate = tb.brightnessDecay * k;
+        const double audible = ratio * highest < sr * 0.5 ? 1.0 : 0.0;
         const double p = phase * ratio;
         partialPhase[k] = static_cast<float>(p - std::floor(p));
         partialIncrement[k] = static_cast<float>(ratio * dt);
-        partialLevel[k] = static_cast<float>(tb.partials[k].amplitude * std::exp(-rate * t0));
+        partialLevel[k] = static_cast<float>(audible * tb.partials[k].amplitude * std::exp(-rate * t0));
         partialStep[k] = static_cast<float>(std::exp(-rate * dt));
     }
     const bool modulates = tb.fmRatio > 0 && tb.fmIndex != 0;
@@ -205,7 +209,7 @@ void Score::RenderNote(const Note& note, int sampleRate, std::int64_t firstFrame
         for (int j = 1; j <= smoothing; ++j) noiseSum += HashNoise(seed + static_cast<std::uint32_t>(s0 - j));
     }
 
-    auto wrap = [](float p) { return p >= 1.0f ? p - 1.0f : p; };
+    auto wrap = [](float p) { return p >= 1.0f ? p - static_cast<float>(static_cast<int>(p)) : p; };
     auto lookup = [&table](float cycles) {
         // Any sign: FM can push a phase below zero.
         float wrapped = cycles - static_cast<float>(static_cast<int>(cycles));
@@ -243,7 +247,7 @@ void Score::RenderNote(const Note& note, int sampleRate, std::int64_t firstFrame
         } else {
             for (int k = 0; k < partialCount; ++k) {
                 const float x = partialPhase[k] * kTableSize;
-                const int i = static_cast<int>(x);
+                const int i = std::min(static_cast<int>(x), kTableSize - 1);
                 tone +=
                     partialLevel[k] * (table[i] + (table[i + 1] - table[i]) * (x - static_cast<float>(i)));
                 partialLevel[k] *= partialStep[k];

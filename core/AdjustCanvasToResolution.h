@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Component.h"
+
+namespace Lumora::Core {
+
+// Sets its canvas's width/height match for the screen's pixel size when created. The values come
+// from a source the game manager installs (its configuration's default and resolution overrides);
+// without one the canvas keeps its own match.
+class AdjustCanvasToResolution : public Engine::Component {
+public:
+    using ScalingSource = std::function<float(int screenWidth, int screenHeight)>;
+
+    static void SetScalingSource(ScalingSource source) { source_ = std::move(source); }
+    static bool HasScalingSource() { return static_cast<bool>(source_); }
+
+protected:
+    void Awake() override;
+
+private:
+    static inline ScalingSource source_;
+};
+
+}  // namespace Lumora::Core

@@ -1,0 +1,36 @@
+#include "core/Popup.h"
+
+#include "core/BaseScene.h"
+#include "platform/engine/Engine.h"
+
+namespace Lumora::Core {
+
+void Popup::Awake() {
+    animator = gameObject().GetComponent<Engine::Animator>();
+    OnCreated();
+}
+
+void Popup::Start() {
+    onOpen.Invoke();
+    OnOpened();
+}
+
+void Popup::Close() {
+    if (closing_) return;
+    closing_ = true;
+    onClose.Invoke();
+    if (BaseScene* scene = parentScene.get()) scene->ClosePopup();
+    if (Engine::Animator* anim = animator.get()) {
+        anim->Play("Close", 0);
+        StartRoutine(DestroyPopup());
+    } else {
+        Engine::Destroy(gameObject());
+    }
+}
+
+Engine::Routine Popup::DestroyPopup() {
+    co_await Engine::Wait(kCloseAnimationTime);
+    Engine::Destroy(gameObject());
+}
+
+}  // namespace Lumora::Core
