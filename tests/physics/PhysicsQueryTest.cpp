@@ -112,4 +112,15 @@ TEST(PhysicsQuery, PickOrderIsNearestThenNewest) {
     EXPECT_FALSE(Physics2D::Raycast({0.6f, 0}, {0, 0}));  // only the trigger is there
 }
 
+TEST(PhysicsQuery, CollidersMadeBeforeInstallingJoinOnceAndForAll) {
+    Lumora::Platform::HeadlessHost host;
+    BoxCollider2D& box = AddBox("Early", {0, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);  // no physics yet
+    Lumora::Platform::InstallPhysics(host.engine());
+    Lumora::Platform::InstallPhysics(host.engine());  // a second install is ignored
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}), (std::vector<Collider2D*>{&box}));
+    host.Step();
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}), (std::vector<Collider2D*>{&box}));
+}
+
 }  // namespace
