@@ -1,8 +1,10 @@
 #include "platform/headless/HeadlessHost.h"
 
+#include "platform/physics/InstallPhysics.h"
+
 namespace Lumora::Platform {
 
-HeadlessHost::HeadlessHost(double frameTime) : frameTime_(frameTime) {}
+HeadlessHost::HeadlessHost(double frameTime) : frameTime_(frameTime) { InstallPhysics(engine_); }
 
 void HeadlessHost::SetInputScript(InputScript script) {
     script_ = std::move(script);
