@@ -9,6 +9,7 @@
 #include "core/BaseScene.h"
 #include "core/CoreTemplates.h"
 #include "core/FrameworkWidgets.h"
+#include "core/SoundLibrary.h"
 #include "core/SoundManager.h"
 #include "core/Transition.h"
 #include "platform/engine/Engine.h"
@@ -84,6 +85,30 @@ void ShowStackedPopups(BaseScene& scene) {
             }
         });
     });
+}
+
+FrameworkDemoActions MakeFrameworkDemoActions() {
+    FrameworkDemoActions actions;
+    actions.openStackedPopups = [] {
+        Engine::Engine& engine = Engine::Engine::Get();
+        BaseScene* scene = engine.FindObjectOfType<BaseScene>();
+        if (!scene) {
+            Engine::Canvas* canvas = engine.FindObjectOfType<Engine::Canvas>();
+            if (!canvas) return;
+            scene = &Engine::CreateGameObject("PopupHost").AddComponent<BaseScene>();
+            scene->canvas = &canvas->gameObject();
+        }
+        ShowStackedPopups(*scene);
+    };
+    actions.sceneFade = [] {
+        Transition::LoadLevel(Engine::Engine::Get().activeScene().name(), 1.0f, Engine::Color::Black());
+    };
+    actions.playSound = [] {
+        CreateAudioManagers();
+        if (SoundManager* sound = SoundManager::instance.get())
+            sound->PlaySound(Engine::AudioClips::Get("CandyMatch"));
+    };
+    return actions;
 }
 
 void RegisterFrameworkDemoScene() {

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "core/AdjustCanvasToResolution.h"
+#include "core/BaseScene.h"
 #include "core/CoreModule.h"
+#include "core/CoreTemplates.h"
+#include "core/FrameworkDemo.h"
 #include "core/SpriteSwapper.h"
 #include "core/TypeRegistry.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/Canvas.h"
@@ -73,6 +77,19 @@ TEST(FrameworkUtilities, SpriteSwapperFlipsBetweenItsTwoLooks) {
     EXPECT_EQ(image.sprite, "UI/SoundOn");
     swapper.SetEnabled(false);
     EXPECT_EQ(image.sprite, "UI/SoundOff");
+}
+
+TEST(FrameworkUtilities, DemoActionsWorkInAScreenWithoutAControllerOrSoundManager) {
+    Platform::HeadlessHost host;
+    Core::RegisterCoreTemplates();
+    Engine::CreateGameObject("Canvas").AddComponent<Engine::Canvas>();
+    const Core::FrameworkDemoActions actions = Core::MakeFrameworkDemoActions();
+    actions.openStackedPopups();
+    host.Step(3);
+    EXPECT_EQ(Core::OpenPopupsInStackOrder().size(), 2u);
+    Engine::Audio::log().Clear();
+    actions.playSound();
+    EXPECT_EQ(Engine::Audio::log().CountPlays("CandyMatch"), 1);
 }
 
 }  // namespace
