@@ -1,6 +1,8 @@
 #include "platform/engine/Behaviour.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 namespace Lumora::Engine {
 
@@ -10,6 +12,11 @@ Behaviour::~Behaviour() {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!Engine::Exists()) return {};
+    // Deactivation stops routines, so one started while inactive would outlive the rule.
+    if (!gameObject().activeInHierarchy()) {
+        Log::Warning("Routine not started: '" + gameObject().name + "' is inactive");
+        return {};
+    }
     return Engine::Get().routines().Start(std::move(routine), handleId());
 }
 

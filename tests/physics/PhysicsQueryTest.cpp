@@ -113,13 +113,13 @@ TEST(PhysicsQuery, PickOrderIsNearestThenNewest) {
 }
 
 TEST(PhysicsQuery, CollidersMadeBeforeInstallingJoinOnceAndForAll) {
-    Lumora::Platform::HeadlessHost host;
+    Engine engine;  // a bare engine: the headless host installs physics itself
     BoxCollider2D& box = AddBox("Early", {0, 0, 0});
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);  // no physics yet
-    Lumora::Platform::InstallPhysics(host.engine());
-    Lumora::Platform::InstallPhysics(host.engine());  // a second install is ignored
+    Lumora::Platform::InstallPhysics(engine);
+    Lumora::Platform::InstallPhysics(engine);  // a second install is ignored
     EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}), (std::vector<Collider2D*>{&box}));
-    host.Step();
+    engine.Frame(1.0 / 60.0);
     EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}), (std::vector<Collider2D*>{&box}));
 }
 
