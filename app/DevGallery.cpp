@@ -63,8 +63,8 @@ RectTransform& Place(const char* name, GameObject& parent, Vec2 at, Vec2 size) {
     return rt;
 }
 
-Text& Label(GameObject& parent, const std::string& text, float size, TextAnchor alignment = TextAnchor::MiddleCenter,
-            Color color = kInk) {
+Text& Label(GameObject& parent, const std::string& text, float size,
+            TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kInk) {
     RectTransform& rt = CreateUiObject("Label", &parent);
     rt.StretchToParent();
     Text& label = rt.gameObject().AddComponent<Text>();
@@ -143,7 +143,8 @@ void Widgets(GameObject& content, float& y, Text& status) {
     click.onClick.AddListener([statusRef, clicks] {
         if (statusRef) statusRef->text = "Clicked " + std::to_string(++*clicks) + " times";
     });
-    Button& disabled = MakeButton(content, "DisabledButton", "Disabled", {380, y}, {320, 110}, "UI/ButtonGrey");
+    Button& disabled =
+        MakeButton(content, "DisabledButton", "Disabled", {380, y}, {320, 110}, "UI/ButtonGrey");
     disabled.interactable = false;
     disabled.onClick.AddListener([statusRef] {
         if (statusRef) statusRef->text = "A disabled button ran";
@@ -199,7 +200,8 @@ void Widgets(GameObject& content, float& y, Text& status) {
     Text& fieldText = Label(textArea.gameObject(), "", 40, TextAnchor::MiddleLeft, {0.15f, 0.1f, 0.3f, 1});
     fieldText.wrap = false;
     RectTransform& hintArea = Place("Placeholder", fieldObject, {20, 0}, {600, 100});
-    Text& hint = Label(hintArea.gameObject(), "Type a name", 40, TextAnchor::MiddleLeft, {0.5f, 0.5f, 0.6f, 1});
+    Text& hint =
+        Label(hintArea.gameObject(), "Type a name", 40, TextAnchor::MiddleLeft, {0.5f, 0.5f, 0.6f, 1});
     InputField& field = fieldObject.AddComponent<InputField>();
     field.textComponent = Ref<Text>(fieldText);
     field.placeholder = Ref<Graphic>(hint);
@@ -228,8 +230,8 @@ void AnimatorStates(GameObject& content, float& y) {
     Fill(candy, "Game/PurpleCandy").raycastTarget = false;
     Animator& animator = candy.AddComponent<Animator>();
     Ref<Animator> animatorRef(animator);
-    const char* states[] = {"Pressed", "Unpressed", "Kill", "Falling", "SuggestedMatch", "Reset", "GoalAchieved",
-                            "Pop", "Open", "Close"};
+    const char* states[] = {"Pressed", "Unpressed",    "Kill", "Falling", "SuggestedMatch",
+                            "Reset",   "GoalAchieved", "Pop",  "Open",    "Close"};
     for (int i = 0; i < 10; ++i) {
         const float x = 320 + static_cast<float>(i % 3) * 250;
         const float top = y + static_cast<float>(i / 3) * 80;
@@ -336,8 +338,12 @@ void BuildGallery() {
 
 }  // namespace
 
-void SetGalleryHooks(GalleryHooks hooks) { Hooks() = std::move(hooks); }
+void SetGalleryHooks(GalleryHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
-void RegisterDevGallery(Engine::Engine& engine) { engine.RegisterScene(kDevGalleryScene, BuildGallery); }
+void RegisterDevGallery(Engine::Engine& engine) {
+    engine.RegisterScene(kDevGalleryScene, BuildGallery);
+}
 
 }  // namespace Lumora::App

@@ -24,9 +24,12 @@ void FrameStats::Add(double updateMs, double renderMs, bool redrawn) {
 
 void FrameStats::Print(std::FILE* out, double firstFrameMs) const {
     std::fprintf(out, "frames: %zu (redrawn %ld)\n", total_.size(), redrawn_);
-    std::fprintf(out, "update ms: median %.3f p99 %.3f\n", Percentile(update_, 0.5), Percentile(update_, 0.99));
-    std::fprintf(out, "render ms: median %.3f p99 %.3f\n", Percentile(render_, 0.5), Percentile(render_, 0.99));
-    std::fprintf(out, "update+render ms: median %.3f p99 %.3f\n", Percentile(total_, 0.5), Percentile(total_, 0.99));
+    std::fprintf(out, "update ms: median %.3f p99 %.3f\n", Percentile(update_, 0.5),
+                 Percentile(update_, 0.99));
+    std::fprintf(out, "render ms: median %.3f p99 %.3f\n", Percentile(render_, 0.5),
+                 Percentile(render_, 0.99));
+    std::fprintf(out, "update+render ms: median %.3f p99 %.3f\n", Percentile(total_, 0.5),
+                 Percentile(total_, 0.99));
     std::fprintf(out, "first frame presented after: %.1f ms\n", firstFrameMs);
 }
 

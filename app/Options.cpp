@@ -55,13 +55,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             error = "bad value for " + arg + ": " + v;
             return std::nullopt;
         };
-        if (arg == "--headless") options.headless = true;
-        else if (arg == "--frame-stats") options.frameStats = true;
-        else if (arg == "--fullscreen") options.fullscreen = true;
-        else if (arg == "--software") options.software = true;
-        else if (arg == "--help" || arg == "-h") options.help = true;
-        else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" || arg == "--data-dir" ||
-                 arg == "--scene" || arg == "--input-script" || arg == "--dump-scene" || arg == "--screenshot") {
+        if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--frame-stats")
+            options.frameStats = true;
+        else if (arg == "--fullscreen")
+            options.fullscreen = true;
+        else if (arg == "--software")
+            options.software = true;
+        else if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" ||
+                 arg == "--data-dir" || arg == "--scene" || arg == "--input-script" ||
+                 arg == "--dump-scene" || arg == "--screenshot") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (arg == "--seed") {

@@ -67,8 +67,10 @@ std::optional<Platform::InputScript> LoadScript(const std::string& file) {
 long HeadlessFrames(const Options& options, const std::optional<Platform::InputScript>& script) {
     if (options.frames) return *options.frames;
     double seconds = 5;
-    if (options.seconds) seconds = *options.seconds;
-    else if (script && !script->events.empty()) seconds = script->events.back().time + 1;
+    if (options.seconds)
+        seconds = *options.seconds;
+    else if (script && !script->events.empty())
+        seconds = script->events.back().time + 1;
     return static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
 }
 
@@ -139,8 +141,8 @@ struct Session {
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);
             ++frame;
             // Nothing waits on vsync when the frame was not redrawn, so pace the loop ourselves.
-            const auto next = t0 + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(1.0 / Engine::Application::targetFrameRate()));
+            const auto next = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                       1.0 / Engine::Application::targetFrameRate()));
             std::this_thread::sleep_until(next);
         }
         if (!options.screenshot.empty()) {
@@ -162,10 +164,11 @@ int Run(const Options& options, Clock::time_point started) {
 
     const std::string dataFolder = Platform::DataFolder::Resolve(options.dataDir);
     Engine::Application::SetPersistentDataPath(dataFolder);
-    std::unique_ptr<Platform::SqliteStore> store = Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataFolder));
+    std::unique_ptr<Platform::SqliteStore> store =
+        Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataFolder));
     Engine::Store::Use(store.get());
-    Engine::Random::InitState(options.seed ? *options.seed
-                                           : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+    Engine::Random::InitState(
+        options.seed ? *options.seed : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
 
     Platform::SdlLibraries sdl(!options.headless);
     if (!sdl.ok()) return 1;
@@ -194,8 +197,10 @@ int Run(const Options& options, Clock::time_point started) {
         } else {
             host.engine().LoadSceneNow(scene);
             Session session{options, started, host, script, {}, {}, -1};
-            if (window) session.RunWindow(*window);
-            else session.RunHeadless();
+            if (window)
+                session.RunWindow(*window);
+            else
+                session.RunHeadless();
             if (!options.dumpScene.empty() && !WriteSceneDump(options.dumpScene)) code = 1;
             if (options.frameStats) session.stats.Print(stdout, session.firstFrameMs);
             host.engine().Quit();

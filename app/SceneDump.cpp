@@ -33,7 +33,8 @@ OpenPopupsProvider& Provider() {
 std::string KindOf(const Engine::Component& component) {
     const char* mangled = typeid(component).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const std::size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -72,7 +73,8 @@ json DumpObject(const GameObject& object) {
     for (const auto& component : object.components()) {
         kinds.push_back(KindOf(*component));
         if (const auto* text = dynamic_cast<const Engine::Text*>(component.get())) node["text"] = text->text;
-        if (const auto* image = dynamic_cast<const Engine::Image*>(component.get())) node["sprite"] = image->sprite;
+        if (const auto* image = dynamic_cast<const Engine::Image*>(component.get()))
+            node["sprite"] = image->sprite;
         if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(component.get())) {
             node["sprite"] = sprite->sprite;
             if (auto rect = SpriteScreenRect(*sprite)) node["rect"] = ReferenceRect(*rect);
@@ -98,7 +100,9 @@ json DumpRoots(const Engine::Scene& scene) {
 
 }  // namespace
 
-void SetOpenPopupsProvider(OpenPopupsProvider provider) { Provider() = std::move(provider); }
+void SetOpenPopupsProvider(OpenPopupsProvider provider) {
+    Provider() = std::move(provider);
+}
 
 json DumpScene() {
     Engine::Engine& engine = Engine::Engine::Get();

@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::string_view kReset = "Reset";
 
-float Bump(float t) { return std::sin(kPi * t); }
+float Bump(float t) {
+    return std::sin(kPi * t);
+}
 
 float EaseOutBack(float t) {
     constexpr float c1 = 1.70158f;
@@ -29,7 +31,9 @@ float EaseInBack(float t) {
     return (c1 + 1) * t * t * t - c1 * t * t;
 }
 
-AnimationPose Uniform(float s, float alpha = 1) { return {{s, s}, 0, alpha}; }
+AnimationPose Uniform(float s, float alpha = 1) {
+    return {{s, s}, 0, alpha};
+}
 
 const std::map<std::string, AnimationClip, std::less<>>& BuiltIns() {
     static const std::map<std::string, AnimationClip, std::less<>> clips = {
@@ -54,8 +58,10 @@ const std::map<std::string, AnimationClip, std::less<>>& BuiltIns() {
         {"GoalAchieved", {0.5f, false, false, [](float t) { return Uniform(1 + 0.35f * Bump(t)); }}},
         {"Pop", {0.4f, false, false, [](float t) { return Uniform(EaseOutBack(t)); }}},
         {"Open",
-         {0.3f, false, false, [](float t) { return Uniform(0.6f + 0.4f * EaseOutBack(t), std::min(1.0f, t * 2)); }}},
-        {"Close", {0.3f, false, true, [](float t) { return Uniform(std::max(0.0f, 1 - EaseInBack(t)), 1 - t); }}},
+         {0.3f, false, false,
+          [](float t) { return Uniform(0.6f + 0.4f * EaseOutBack(t), std::min(1.0f, t * 2)); }}},
+        {"Close",
+         {0.3f, false, true, [](float t) { return Uniform(std::max(0.0f, 1 - EaseInBack(t)), 1 - t); }}},
     };
     return clips;
 }
@@ -83,7 +89,9 @@ const AnimationClip* Animator::FindClip(std::string_view state) const {
     return BuiltInClip(state);
 }
 
-void Animator::SetTrigger(std::string_view trigger) { Play(trigger); }
+void Animator::SetTrigger(std::string_view trigger) {
+    Play(trigger);
+}
 
 void Animator::Play(std::string_view state, float normalizedTime) {
     if (state == kIdle || state == kReset) {
@@ -131,14 +139,18 @@ void Animator::Advance(float seconds) {
     onStateFinished.Invoke(ended);
 }
 
-void Animator::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update() {
+    Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void Animator::OnEnable() {
     if (!entryState.empty()) Play(entryState);
 }
 
 // Like a freshly enabled object, a pooled piece that comes back starts from its resting pose.
-void Animator::OnDisable() { ReturnToRest(); }
+void Animator::OnDisable() {
+    ReturnToRest();
+}
 
 void Animator::CaptureRest() {
     const Transform& t = transform();

@@ -22,14 +22,16 @@ bool HasAllowedScheme(std::string_view url) {
     const std::size_t colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return scheme == "http" || scheme == "https" || scheme == "market";
 }
 
 }  // namespace
 
 bool Application::OpenURL(std::string_view url) {
-    const bool printable = std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c != 0x7F; });
+    const bool printable =
+        std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c != 0x7F; });
     if (!printable || !HasAllowedScheme(url)) {
         Log::Warning("Refused to open an address that is not a web or store link");
         return false;
@@ -38,8 +40,12 @@ bool Application::OpenURL(std::string_view url) {
     return Handler() ? Handler()(std::string(url)) : true;
 }
 
-void Application::SetUrlHandler(UrlHandler handler) { Handler() = std::move(handler); }
+void Application::SetUrlHandler(UrlHandler handler) {
+    Handler() = std::move(handler);
+}
 
-const std::vector<std::string>& Application::openedUrls() { return Opened(); }
+const std::vector<std::string>& Application::openedUrls() {
+    return Opened();
+}
 
 }  // namespace Lumora::Engine

@@ -32,7 +32,8 @@ void ParticleSystem::Play() {
     playTime_ = 0;
     emitDebt_ = 0;
     nextBurst_ = 0;
-    std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -40,7 +41,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
@@ -52,9 +55,13 @@ float ParticleSystem::Uniform(float min, float max) {
     return d(random_);
 }
 
-bool ParticleSystem::simulatesInWorld() const { return worldSpace && !RootCanvasOf(gameObject()); }
+bool ParticleSystem::simulatesInWorld() const {
+    return worldSpace && !RootCanvasOf(gameObject());
+}
 
-Vec2 ParticleSystem::origin() const { return simulatesInWorld() ? Vec2{} : transform().position().xy(); }
+Vec2 ParticleSystem::origin() const {
+    return simulatesInWorld() ? Vec2{} : transform().position().xy();
+}
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
@@ -110,7 +117,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
     return Lerp(startColor, endColor, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));

@@ -50,12 +50,12 @@ public:
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     float endSizeMultiplier = 1;
-    float gravity = 0;  // units per second squared, downwards
+    float gravity = 0;       // units per second squared, downwards
     float emissionRate = 0;  // particles per second
     std::vector<ParticleBurst> bursts;
-    float direction = 90;  // degrees, 90 is up
-    float spread = 360;    // full cone angle in degrees
-    float shapeRadius = 0; // particles start within this distance of the emitter
+    float direction = 90;   // degrees, 90 is up
+    float spread = 360;     // full cone angle in degrees
+    float shapeRadius = 0;  // particles start within this distance of the emitter
 
     std::string sprite;  // empty: a soft round dot
     int sortingOrder = 0;

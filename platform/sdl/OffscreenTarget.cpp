@@ -36,7 +36,8 @@ void OffscreenTarget::Draw(const Engine::DrawList& list) {
 
 Uint32 OffscreenTarget::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     const Uint32 argb = reinterpret_cast<const Uint32*>(row)[x];
     return argb & 0xFFFFFFu;
 }

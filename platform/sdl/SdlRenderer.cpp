@@ -13,9 +13,13 @@ using Engine::DrawCommand;
 using Engine::FillMethod;
 using Engine::Vec2;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
-SDL_Color ToSdl(const Engine::Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(const Engine::Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 // A point of the command's rectangle given as fractions (0..1, y down) on screen.
 Vec2 PointAt(const DrawCommand& c, float fx, float fy) {
@@ -32,17 +36,22 @@ void FillBox(const DrawCommand& c, float& x0, float& y0, float& x1, float& y1) {
     x0 = 0, y0 = 0, x1 = 1, y1 = 1;
     if (!c.filled) return;
     if (c.fillMethod == FillMethod::Horizontal) {
-        if (c.fillOrigin == 1) x0 = 1 - c.fillAmount;
-        else x1 = c.fillAmount;
+        if (c.fillOrigin == 1)
+            x0 = 1 - c.fillAmount;
+        else
+            x1 = c.fillAmount;
     } else if (c.fillMethod == FillMethod::Vertical) {
-        if (c.fillOrigin == 1) y1 = c.fillAmount;  // from the top
-        else y0 = 1 - c.fillAmount;
+        if (c.fillOrigin == 1)
+            y1 = c.fillAmount;  // from the top
+        else
+            y0 = 1 - c.fillAmount;
     }
 }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
 void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport) {
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -59,8 +68,9 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport) {
     bool clipping = false;
     for (const DrawCommand& c : list.commands) {
         if (c.clipped) {
-            const SDL_Rect clip{static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
-                                static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
+            const SDL_Rect clip{
+                static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
+                static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
             if (clip.w <= 0 || clip.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &clip);
             clipping = true;
@@ -69,9 +79,15 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport) {
             clipping = false;
         }
         switch (c.kind) {
-            case DrawCommand::Kind::Solid: Solid(c); break;
-            case DrawCommand::Kind::Sprite: Sprite(c); break;
-            case DrawCommand::Kind::Text: Label(c); break;
+            case DrawCommand::Kind::Solid:
+                Solid(c);
+                break;
+            case DrawCommand::Kind::Sprite:
+                Sprite(c);
+                break;
+            case DrawCommand::Kind::Text:
+                Label(c);
+                break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -91,7 +107,8 @@ void SdlRenderer::Solid(const DrawCommand& c) {
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
         const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
         const float fx0 = c.flipX ? 1 - x1 : x0, fx1 = c.flipX ? 1 - x0 : x1;
-        const SDL_FRect rect{left + fx0 * c.size.x, top + y0 * c.size.y, (fx1 - fx0) * c.size.x, (y1 - y0) * c.size.y};
+        const SDL_FRect rect{left + fx0 * c.size.x, top + y0 * c.size.y, (fx1 - fx0) * c.size.x,
+                             (y1 - y0) * c.size.y};
         SDL_RenderFillRectF(renderer_, &rect);
         return;
     }
@@ -101,7 +118,8 @@ void SdlRenderer::Solid(const DrawCommand& c) {
 void SdlRenderer::Sprite(const DrawCommand& c) {
     DrawCommand placed = c;
     if (c.preserveAspect && c.sprite) {
-        if (const auto native = Engine::SpriteNativeSize(*c.sprite); native && native->x > 0 && native->y > 0) {
+        if (const auto native = Engine::SpriteNativeSize(*c.sprite);
+            native && native->x > 0 && native->y > 0) {
             const float scale = std::min(c.size.x / native->x, c.size.y / native->y);
             placed.size = {native->x * scale, native->y * scale};
         }
@@ -159,7 +177,8 @@ void SdlRenderer::Radial(const DrawCommand& c, SDL_Texture* texture) {
     // A fan from the centre over the filled angle, each rim point pushed out to the rectangle's edge.
     const float startAngles[4] = {90, 0, -90, 180};  // bottom, right, top, left in y-down degrees
     const float start = startAngles[std::clamp(c.fillOrigin, 0, 3)] * Engine::kDegToRad;
-    const float sweep = 2 * Engine::kPi * std::clamp(c.fillAmount, 0.0f, 1.0f) * (c.fillClockwise ? 1.0f : -1.0f);
+    const float sweep =
+        2 * Engine::kPi * std::clamp(c.fillAmount, 0.0f, 1.0f) * (c.fillClockwise ? 1.0f : -1.0f);
     const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (2 * Engine::kPi) * 48)));
     const SDL_Color col = ToSdl(c.color);
     std::vector<SDL_Vertex> vertices;
@@ -183,7 +202,8 @@ void SdlRenderer::Label(const DrawCommand& c) {
     const int column = static_cast<int>(c.alignment) % 3;
     const int row = static_cast<int>(c.alignment) / 3;
     const TextCache::Key key{*c.text, static_cast<int>(std::lround(c.fontPixels)),
-                             c.wrap ? std::max(1, static_cast<int>(std::floor(c.size.x))) : 0, column, c.bold};
+                             c.wrap ? std::max(1, static_cast<int>(std::floor(c.size.x))) : 0, column,
+                             c.bold};
     const TextCache::Rendered* rendered = texts_.Get(key);
     if (!rendered) return;
     const SDL_Color col = ToSdl(c.color);

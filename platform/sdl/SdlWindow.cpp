@@ -24,10 +24,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         Engine::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    const Uint32 rendererFlags = options.software ? SDL_RENDERER_SOFTWARE
-                                                  : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    const Uint32 rendererFlags =
+        options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
     window->sdlRenderer_ = SDL_CreateRenderer(window->window_, -1, rendererFlags);
-    if (!window->sdlRenderer_) window->sdlRenderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!window->sdlRenderer_)
+        window->sdlRenderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window->sdlRenderer_) {
         Engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return nullptr;
@@ -78,7 +79,8 @@ bool SdlWindow::Apply(const SDL_Event& event, Engine::InputFrame& frame) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED) {
                 RefreshViewport();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 forceRedraw_ = true;
@@ -134,8 +136,10 @@ bool SdlWindow::PollInput(Engine::InputFrame& frame) {
 
     const bool wantText = Engine::InputField::AnyFocused();
     if (wantText != (SDL_IsTextInputActive() == SDL_TRUE)) {
-        if (wantText) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     return !closed_ && !Engine::Application::quitRequested();
 }
@@ -155,8 +159,8 @@ bool SdlWindow::SaveScreenshot(const Engine::DrawList& list, const std::string& 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = surface && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                              surface->pitch) == 0;
+    bool ok = surface && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                              surface->pixels, surface->pitch) == 0;
     ok = ok && IMG_SavePNG(surface, file.c_str()) == 0;
     if (!ok) Engine::Log::Error("Cannot write the screenshot " + file);
     if (surface) SDL_FreeSurface(surface);

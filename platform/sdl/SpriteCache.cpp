@@ -17,9 +17,15 @@ constexpr int kFramesBeforeRasterising = 3;
 constexpr std::uint64_t kFramesKept = 300;
 constexpr int kMaxSide = 4096;
 
-std::uint64_t KeyOf(int w, int h) { return (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h); }
-int WidthOf(std::uint64_t key) { return static_cast<int>(key >> 32); }
-int HeightOf(std::uint64_t key) { return static_cast<int>(key & 0xFFFFFFFFu); }
+std::uint64_t KeyOf(int w, int h) {
+    return (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
+}
+int WidthOf(std::uint64_t key) {
+    return static_cast<int>(key >> 32);
+}
+int HeightOf(std::uint64_t key) {
+    return static_cast<int>(key & 0xFFFFFFFFu);
+}
 
 }  // namespace
 
@@ -67,12 +73,14 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, int width, int height) {
         entry.wantedFrames = 0;
         return found->second.texture;
     }
-    if (entry.wantedKey == key) ++entry.wantedFrames;
+    if (entry.wantedKey == key)
+        ++entry.wantedFrames;
     else {
         entry.wantedKey = key;
         entry.wantedFrames = 1;
     }
-    if (entry.sizes.empty() || entry.wantedFrames >= kFramesBeforeRasterising) return Rasterise(entry, width, height);
+    if (entry.sizes.empty() || entry.wantedFrames >= kFramesBeforeRasterising)
+        return Rasterise(entry, width, height);
 
     // Meanwhile the closest existing size stands in.
     Sized* best = nullptr;

@@ -60,8 +60,8 @@ const TextCache::Rendered* TextCache::Get(const Key& key) {
                                       : key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                        : TTF_WRAPPED_ALIGN_RIGHT);
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), white,
-                                                               static_cast<Uint32>(std::max(0, key.wrapWidth)));
+        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+            font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
         if (surface) {
             entry.rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.rendered.width = surface->w;

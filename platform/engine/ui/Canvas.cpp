@@ -31,6 +31,8 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::OnEnable() { EventSystem::EnsureInstalled(); }
+void Canvas::OnEnable() {
+    EventSystem::EnsureInstalled();
+}
 
 }  // namespace Lumora::Engine

@@ -77,12 +77,16 @@ public:
         for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
             for (const auto& root : scene->roots()) CollectWorld(*root, items);
         }
-        std::stable_sort(items.begin(), items.end(),
-                         [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
-        pixelsPerUnit_ = static_cast<float>(Screen::height()) / (2 * std::max(0.0001f, camera.orthographicSize));
+        std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.sortingOrder < b.sortingOrder;
+        });
+        pixelsPerUnit_ =
+            static_cast<float>(Screen::height()) / (2 * std::max(0.0001f, camera.orthographicSize));
         for (const WorldItem& item : items) {
-            if (item.sprite) WorldSprite(camera, *item.sprite);
-            else WorldParticles(camera, *item.particles);
+            if (item.sprite)
+                WorldSprite(camera, *item.sprite);
+            else
+                WorldParticles(camera, *item.particles);
         }
     }
 
@@ -99,7 +103,8 @@ private:
         c.kind = s.sprite.empty() ? DrawCommand::Kind::Solid : DrawCommand::Kind::Sprite;
         c.sprite = &s.sprite;
         c.center = camera.WorldToScreenPoint(t.position());
-        c.size = {std::abs(s.size.x * scale.x) * pixelsPerUnit_, std::abs(s.size.y * scale.y) * pixelsPerUnit_};
+        c.size = {std::abs(s.size.x * scale.x) * pixelsPerUnit_,
+                  std::abs(s.size.y * scale.y) * pixelsPerUnit_};
         c.rotation = -t.rotation();
         c.flipX = s.flipX != (scale.x < 0);
         c.color = s.color;
@@ -150,7 +155,8 @@ private:
             const Rect bounds = frame.ScreenBounds();
             clipStack_.push_back(clipStack_.empty() ? bounds : Intersect(clipStack_.back(), bounds));
         }
-        for (const auto& child : object.children()) Element(*child, ChildFrame(frame, *child), alpha, canvasScale);
+        for (const auto& child : object.children())
+            Element(*child, ChildFrame(frame, *child), alpha, canvasScale);
         if (masks) clipStack_.pop_back();
     }
 
@@ -205,7 +211,8 @@ private:
         for (const Particle& particle : p.particles()) {
             const float size = p.SizeOf(particle);
             ElementFrame at = frame;
-            at.toScreen = frame.toScreen * Affine2D::PlaceRotateScale(particle.position, particle.rotation, {1, 1});
+            at.toScreen =
+                frame.toScreen * Affine2D::PlaceRotateScale(particle.position, particle.rotation, {1, 1});
             at.size = {size, size};
             at.pivot = {0.5f, 0.5f};
             DrawCommand c = Placed(at, alpha, p.ColorOf(particle));

@@ -21,10 +21,12 @@ Ref<EventSystem>& Current() {
 // The topmost raycast target in `object`'s subtree (drawn last is on top), or null.
 Graphic* HitInSubtree(const GameObject& object, const ElementFrame& frame, Vec2 screen) {
     if (!object.activeSelf()) return nullptr;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) {
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+        group && group->enabled() && !group->blocksRaycasts) {
         return nullptr;
     }
-    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled() && !frame.Contains(screen)) {
+    if (const RectMask* mask = object.GetComponent<RectMask>();
+        mask && mask->enabled() && !frame.Contains(screen)) {
         return nullptr;
     }
     const auto& children = object.children();
@@ -59,7 +61,9 @@ GameObject* HandlerObject(GameObject* object) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() { return Current().get(); }
+EventSystem* EventSystem::current() {
+    return Current().get();
+}
 
 EventSystem& EventSystem::EnsureInstalled() {
     if (EventSystem* existing = Current().get()) return *existing;
@@ -122,7 +126,8 @@ void EventSystem::Process() {
             lastPosition_ = position;
             clickTarget_ = Ref<GameObject>(HandlerObject<PointerClickHandler>(pressed_.get()));
             dragTarget_ = Ref<GameObject>(HandlerObject<DragHandler>(pressed_.get()));
-            if (auto* handler = FindHandler<PointerDownHandler>(pressed_.get())) handler->OnPointerDown(event());
+            if (auto* handler = FindHandler<PointerDownHandler>(pressed_.get()))
+                handler->OnPointerDown(event());
         }
     }
     if (!pressOnUi_) return;
@@ -147,7 +152,8 @@ void EventSystem::Process() {
             Graphic* hit = Raycast(position);
             GameObject* releasedOn = hit ? HandlerObject<PointerClickHandler>(&hit->gameObject()) : nullptr;
             if (releasedOn == clickTarget_.get()) {
-                if (auto* handler = FindHandler<PointerClickHandler>(clickTarget_.get())) handler->OnPointerClick(event());
+                if (auto* handler = FindHandler<PointerClickHandler>(clickTarget_.get()))
+                    handler->OnPointerClick(event());
             }
         }
         pressOnUi_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/PointerEvents.h"
 

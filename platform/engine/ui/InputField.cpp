@@ -40,7 +40,9 @@ std::size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-bool InputField::AnyFocused() { return FocusedCount() > 0; }
+bool InputField::AnyFocused() {
+    return FocusedCount() > 0;
+}
 
 void InputField::SetText(std::string value) {
     if (value == text_) return;
@@ -67,7 +69,9 @@ void InputField::OnPointerClick(const PointerEvent& event) {
     if (event.button == 0) ActivateInputField();
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
 
 void InputField::Update() {
     RefreshVisuals();

@@ -10,7 +10,7 @@ class GameObject;
 struct PointerEvent {
     Vec2 position;
     Vec2 pressPosition;
-    Vec2 delta;  // since the previous event of this press
+    Vec2 delta;      // since the previous event of this press
     int button = 0;  // 0 is the primary pointer
     GameObject* pressTarget = nullptr;
 };

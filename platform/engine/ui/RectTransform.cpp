@@ -16,7 +16,7 @@ Affine2D Affine2D::Inverse() const {
 }
 
 Affine2D operator*(const Affine2D& o, const Affine2D& i) {
-    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b, o.a * i.c + o.c * i.d,
+    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,          o.a * i.c + o.c * i.d,
             o.b * i.c + o.d * i.d, o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
 }
 
@@ -29,7 +29,9 @@ Affine2D Affine2D::PlaceRotateScale(Vec2 origin, float degrees, Vec2 scale) {
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, origin.x, origin.y};
 }
 
-Vec2 RectTransform::anchoredPosition() const { return transform().localPosition().xy(); }
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition().xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
     const float z = transform().localPosition().z;
@@ -59,7 +61,9 @@ Rect RectTransform::rect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
-Canvas* RectTransform::canvas() const { return RootCanvasOf(gameObject()); }
+Canvas* RectTransform::canvas() const {
+    return RootCanvasOf(gameObject());
+}
 
 Affine2D RectTransform::LocalToScreen() const {
     ElementFrame frame;
@@ -76,7 +80,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return FrameOf(gameObject(), frame) && frame.Contains(screen);
 }
 
-Vec2 RectTransform::ScreenToLocalPoint(Vec2 screen) const { return LocalToScreen().Inverse().Apply(screen); }
+Vec2 RectTransform::ScreenToLocalPoint(Vec2 screen) const {
+    return LocalToScreen().Inverse().Apply(screen);
+}
 
 RectTransform& CreateUiObject(const char* name, GameObject* parent) {
     GameObject& object = CreateGameObject(name, parent);

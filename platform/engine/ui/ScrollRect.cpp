@@ -50,7 +50,9 @@ float SpringTowards(float current, float target, float& velocity, float smoothTi
     return result;
 }
 
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -77,11 +79,15 @@ Vec2 ScrollRect::Overshoot(Vec2 delta) const {
         // Content smaller than the view rests against its start (top for vertical lists).
         const float extra = (viewHi - viewLo) - (hi - lo);
         if (extra > 0) {
-            if (axis == 0) hi += extra;
-            else lo -= extra;
+            if (axis == 0)
+                hi += extra;
+            else
+                lo -= extra;
         }
-        if (lo > viewLo) Axis(correction, axis) = viewLo - lo;
-        else if (hi < viewHi) Axis(correction, axis) = viewHi - hi;
+        if (lo > viewLo)
+            Axis(correction, axis) = viewLo - lo;
+        else if (hi < viewHi)
+            Axis(correction, axis) = viewHi - hi;
     }
     return correction;
 }
@@ -126,8 +132,12 @@ void ScrollRect::SetNormalizedPosition(Vec2 wanted) {
     previousContent_ = c->anchoredPosition();
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 void ScrollRect::OnPointerDown(const PointerEvent& event) {
     if (event.button == 0) velocity_ = {};
@@ -157,7 +167,9 @@ void ScrollRect::OnDrag(const PointerEvent& event) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent& event) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEvent& event) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
@@ -182,12 +194,14 @@ void ScrollRect::LateUpdate() {
                 v = 0;
             }
         }
-        if (movementType == ScrollMovement::Clamped) position = position + Overshoot(position - c->anchoredPosition());
+        if (movementType == ScrollMovement::Clamped)
+            position = position + Overshoot(position - c->anchoredPosition());
         SetContentPosition(position);
     }
     if (dragging_ && inertia) {
         const Vec2 moved = (c->anchoredPosition() - previousContent_) * (1 / dt);
-        velocity_ = {Lerp(velocity_.x, moved.x, std::min(1.0f, dt * 10)), Lerp(velocity_.y, moved.y, std::min(1.0f, dt * 10))};
+        velocity_ = {Lerp(velocity_.x, moved.x, std::min(1.0f, dt * 10)),
+                     Lerp(velocity_.y, moved.y, std::min(1.0f, dt * 10))};
     }
     previousContent_ = c->anchoredPosition();
 }

@@ -57,8 +57,8 @@ private:
 
     Vec2 velocity_;
     bool dragging_ = false;
-    Vec2 dragStartPointer_;     // local point in the viewport
-    Vec2 dragStartContent_;     // content anchored position at drag start
+    Vec2 dragStartPointer_;  // local point in the viewport
+    Vec2 dragStartContent_;  // content anchored position at drag start
     Vec2 previousContent_;
 };
 

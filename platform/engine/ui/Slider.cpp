@@ -9,8 +9,12 @@
 namespace Lumora::Engine {
 namespace {
 
-bool IsReversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
-bool IsVertical(SliderDirection d) { return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom; }
+bool IsReversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+bool IsVertical(SliderDirection d) {
+    return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
+}
 
 }  // namespace
 
@@ -43,7 +47,9 @@ void Slider::OnDrag(const PointerEvent& event) {
     if (event.button == 0 && IsInteractable()) SetFromPointer(event.position);
 }
 
-void Slider::OnEnable() { SetValue(value_, false); }
+void Slider::OnEnable() {
+    SetValue(value_, false);
+}
 
 void Slider::SetFromPointer(Vec2 screen) {
     const RectTransform* rt = gameObject().GetComponent<RectTransform>();

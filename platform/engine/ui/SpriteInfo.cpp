@@ -27,7 +27,8 @@ std::optional<Vec2> SvgSize(const std::string& file) {
     auto attribute = [&](const char* name) -> float {
         const std::regex pattern(std::string("\\s") + name + "=\"([0-9.]+)");
         std::smatch match;
-        return std::regex_search(element, match, pattern) ? std::strtof(match[1].str().c_str(), nullptr) : 0.0f;
+        return std::regex_search(element, match, pattern) ? std::strtof(match[1].str().c_str(), nullptr)
+                                                          : 0.0f;
     };
     const float w = attribute("width");
     const float h = attribute("height");
@@ -44,9 +45,11 @@ std::optional<Vec2> PngSize(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (in.gcount() != sizeof header || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return std::nullopt;
+    if (in.gcount() != sizeof header || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
+        return std::nullopt;
     auto be32 = [&](int at) {
-        return static_cast<float>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]);
+        return static_cast<float>((header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) |
+                                  header[at + 3]);
     };
     return Vec2{be32(16), be32(20)};
 }
@@ -64,7 +67,9 @@ std::optional<std::string> SpriteFile(std::string_view sprite) {
     return std::nullopt;
 }
 
-bool SpriteExists(std::string_view sprite) { return SpriteFile(sprite).has_value(); }
+bool SpriteExists(std::string_view sprite) {
+    return SpriteFile(sprite).has_value();
+}
 
 std::optional<Vec2> SpriteNativeSize(std::string_view sprite) {
     static std::map<std::string, std::optional<Vec2>, std::less<>> cache;

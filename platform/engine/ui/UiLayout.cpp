@@ -78,7 +78,8 @@ ElementFrame ChildFrame(const ElementFrame& parent, const GameObject& child) {
     frame.size = span + layout.sizeDelta;
     frame.pivot = layout.pivot;
     const Vec3 scale = t.localScale();
-    frame.toScreen = parent.toScreen * Affine2D::PlaceRotateScale(pivotPosition, t.localRotation(), {scale.x, scale.y});
+    frame.toScreen =
+        parent.toScreen * Affine2D::PlaceRotateScale(pivotPosition, t.localRotation(), {scale.x, scale.y});
     return frame;
 }
 

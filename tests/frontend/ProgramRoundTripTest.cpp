@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path ProgramPath() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path() / "lumora";
+}
+
+class ProgramRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("lumora-roundtrip-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ASSERT_TRUE(fs::exists(ProgramPath())) << "build the lumora program beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& arguments) {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                    ProgramPath().string() + "' --headless --data-dir '" +
+                                    (dir / "data").string() + "' " + arguments + " > '" +
+                                    (dir / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    json Dump(const std::string& file) {
+        std::ifstream in(dir / file);
+        return json::parse(in);
+    }
+
+    static const json* FindByPath(const json& nodes, const std::string& path) {
+        for (const json& node : nodes) {
+            if (node["path"] == path) return &node;
+            if (const json* found = FindByPath(node["children"], path)) return found;
+        }
+        return nullptr;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramRoundTrip, ScriptedTapOnTheGalleryButtonShowsInTheDump) {
+    ASSERT_EQ(Run("--scene DevGallery --frames 2 --dump-scene '" + (dir / "before.json").string() + "'"), 0);
+    const json before = Dump("before.json");
+    EXPECT_EQ(before["scene"], "DevGallery");
+    const json* button = FindByPath(before["objects"], "Canvas/Viewport/Content/ClickButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ((*button)["interactable"], true);
+    EXPECT_NE(std::find((*button)["components"].begin(), (*button)["components"].end(), "Button"),
+              (*button)["components"].end());
+    const json& rect = (*button)["rect"];
+    const double x = rect["x"].get<double>() + rect["width"].get<double>() / 2;
+    const double y = rect["y"].get<double>() + rect["height"].get<double>() / 2;
+    // Reference space: the 1080-wide screen at 540 px puts the button at twice its pixel position.
+    EXPECT_NEAR(rect["width"].get<double>(), 320, 0.5);
+
+    std::ofstream script(dir / "tap.txt");
+    script << "# tap the button twice\n"
+           << "0.2 down " << x << " " << y << "\n0.3 up " << x << " " << y << "\n"
+           << "0.6 down " << x << " " << y << "\n0.7 up " << x << " " << y << "\n";
+    script.close();
+    ASSERT_EQ(Run("--scene DevGallery --seconds 1 --input-script '" + (dir / "tap.txt").string() +
+                  "' --dump-scene '" + (dir / "after.json").string() + "' --screenshot '" +
+                  (dir / "shot.png").string() + "'"),
+              0);
+    const json after = Dump("after.json");
+    const json* status = FindByPath(after["objects"], "Canvas/Header/Status/Label");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ((*status)["text"], "Clicked 2 times");
+    EXPECT_TRUE(after["openPopups"].is_array());
+    EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
+}
+
+TEST_F(ProgramRoundTrip, BadOptionsAndScriptsAreReportedNotRun) {
+    EXPECT_EQ(Run("--frames many"), 2);
+    EXPECT_EQ(Run("--scene NoSuchScene --frames 1"), 2);
+    std::ofstream script(dir / "bad.txt");
+    script << "0.1 jump 3 4\n";
+    script.close();
+    EXPECT_EQ(Run("--input-script '" + (dir / "bad.txt").string() + "' --frames 1"), 2);
+}
+
+}  // namespace
