@@ -165,7 +165,8 @@ void Score::RenderNote(const Note& note, int sampleRate, std::int64_t firstFrame
         const double rate = tb.brightnessDecay * k;
         const double audible = ratio * highest < sr * 0.5 ? 1.0 : 0.0;
         const double p = phase * ratio;
-        partialPhase[k] = static_cast<float>(p - std::floor(p));
+        // Kept strictly below one so the table lookup needs no bounds check.
+        partialPhase[k] = std::min(static_cast<float>(p - std::floor(p)), 0.99999994f);
         partialIncrement[k] = static_cast<float>(ratio * dt);
         partialLevel[k] = static_cast<float>(audible * tb.partials[k].amplitude * std::exp(-rate * t0));
         partialStep[k] = static_cast<float>(std::exp(-rate * dt));
@@ -247,7 +248,7 @@ void Score::RenderNote(const Note& note, int sampleRate, std::int64_t firstFrame
         } else {
             for (int k = 0; k < partialCount; ++k) {
                 const float x = partialPhase[k] * kTableSize;
-                const int i = std::min(static_cast<int>(x), kTableSize - 1);
+                const int i = static_cast<int>(x);
                 tone +=
                     partialLevel[k] * (table[i] + (table[i + 1] - table[i]) * (x - static_cast<float>(i)));
                 partialLevel[k] *= partialStep[k];

@@ -17,13 +17,18 @@ constexpr int kDeviceBufferFrames = 1024;
 constexpr int kMixerChannels = 24;
 constexpr int kStreamBlock = 1024;
 
+// Rounds to nearest without a library call; this runs for every sample on the mixer's thread.
+std::int16_t Round16(float value) {
+    const float clamped = std::clamp(value, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(clamped + (clamped >= 0 ? 0.5f : -0.5f));
+}
+
 std::int16_t ToSample(float value) {
-    return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+    return Round16(value * 32767.0f);
 }
 
 std::int16_t AddSaturated(std::int16_t a, float b) {
-    const float sum = static_cast<float>(a) + b * 32767.0f;
-    return static_cast<std::int16_t>(std::lround(std::clamp(sum, -32768.0f, 32767.0f)));
+    return Round16(static_cast<float>(a) + b * 32767.0f);
 }
 
 int MixerVolume(float volume) {
