@@ -20,10 +20,12 @@ void Popup::Close() {
     closing_ = true;
     onClose.Invoke();
     if (BaseScene* scene = parentScene.get()) scene->ClosePopup();
-    if (Engine::Animator* anim = animator.get()) {
+    Engine::Animator* anim = animator.get();
+    if (anim && gameObject().activeInHierarchy()) {
         anim->Play("Close", 0);
         StartRoutine(DestroyPopup());
     } else {
+        // A hidden popup has no closing animation to wait for.
         Engine::Destroy(gameObject());
     }
 }
