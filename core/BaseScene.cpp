@@ -60,10 +60,13 @@ void BaseScene::ClosePopup() {
     Ref<GameObject> panel = currentPanels.back();
     currentPanels.pop_back();
     if (!panel) return;
-    // The panel keeps catching the pointer until the fade ends.
-    StartRoutine(FadeImageAlpha(panel->GetComponent<Engine::Image>(), 0, kPanelFadeTime, [panel] {
+    auto remove = [panel] {
         if (GameObject* object = panel.get()) Engine::Destroy(*object);
-    }));
+    };
+    // The panel keeps catching the pointer until the fade ends; a hidden controller cannot run the
+    // fade, so its panel goes at once.
+    if (!StartRoutine(FadeImageAlpha(panel->GetComponent<Engine::Image>(), 0, kPanelFadeTime, remove)))
+        remove();
 }
 
 std::vector<GameObject*> BaseScene::OpenPopups() const {
