@@ -71,14 +71,34 @@ bool Engine::Exists() { return CurrentEngine() != nullptr; }
 
 // ----- frame loop -----
 
-void Engine::Frame(double deltaTime) {
-    const double unscaled = std::clamp(deltaTime, 0.0, Time::kMaxFrameStep);
+void Engine::Frame(double deltaTime) { RunFrame(std::clamp(deltaTime, 0.0, Time::kMaxFrameStep), 1); }
+
+void Engine::FrameSpan(std::uint64_t frames, double frameTime) {
+    if (frames == 0) return;
+    RunFrame(static_cast<double>(frames) * std::max(0.0, frameTime), frames);
+}
+
+double Engine::QuietTime() const {
+    if (!nextFrameCalls_.empty() || !pendingScene_.empty()) return 0;
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) return 0;
+    for (const Behaviour* b : behaviours_) {
+        if (b && !b->started_ && b->isActiveAndEnabled()) return 0;
+    }
+    const double timeScale = Time::timeScale();
+    double quiet = routines_.TimeUntilNextWake(timeScale);
+    for (const auto& provider : wakeProviders_) quiet = std::min(quiet, provider(timeScale));
+    return quiet;
+}
+
+void Engine::AddWakeProvider(std::function<double(double)> provider) { wakeProviders_.push_back(std::move(provider)); }
+
+void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     TimeState& time = Time::state_;
     time.unscaledDeltaTime = unscaled;
     time.deltaTime = unscaled * time.timeScale;
     time.time += time.deltaTime;
     time.unscaledTime += unscaled;
-    ++time.frameCount;
+    time.frameCount += frames;
     routines_.BeginFrame(time.frameCount);
 
     runningNextFrameCalls_.swap(nextFrameCalls_);

@@ -39,6 +39,14 @@ public:
 
     // One frame of `deltaTime` seconds (clamped to Time::kMaxFrameStep).
     void Frame(double deltaTime);
+    // One frame standing for `frames` frames of `frameTime` in which nothing but continuous motion
+    // happens: hosts without a display use it to skip quiet frames (see QuietTime).
+    void FrameSpan(std::uint64_t frames, double frameTime);
+    // Unscaled seconds during which no routine, delayed call, tween start or end, or other
+    // registered event falls due; 0 when the next frame has work of its own.
+    double QuietTime() const;
+    // A system's own next event, in unscaled seconds at the given time scale.
+    void AddWakeProvider(std::function<double(double timeScale)> provider);
     // Calls OnApplicationQuit on every behaviour, then tears every scene down.
     void Quit();
     // The app went to the background (true) or came back (false).
@@ -118,6 +126,7 @@ private:
         Ref<GameObject> object;
     };
 
+    void RunFrame(double unscaledDeltaTime, std::uint64_t frames);
     void RunSystems(FramePhase phase, double deltaTime, double unscaledDeltaTime);
     void RefreshComponent(Component& component);
     void RefreshSubtree(GameObject& root);
@@ -140,6 +149,7 @@ private:
     std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
     std::string pendingScene_;
     std::deque<System> systems_;  // a system may add another while running; a deque keeps it in place
+    std::vector<std::function<double(double)>> wakeProviders_;
     int nextSystemId_ = 1;
     std::vector<std::function<void()>> nextFrameCalls_;
     std::vector<std::function<void()>> runningNextFrameCalls_;

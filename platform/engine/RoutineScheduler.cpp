@@ -218,18 +218,22 @@ void RoutineScheduler::Compact() {
     });
 }
 
-double RoutineScheduler::TimeUntilNextWake() const {
-    double soonest = std::numeric_limits<double>::infinity();
+double RoutineScheduler::TimeUntilNextWake(double timeScale) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const auto unscaled = [timeScale](double gameSeconds) { return timeScale > 0 ? gameSeconds / timeScale : kNever; };
+    double soonest = kNever;
     for (const auto& task : tasks_) {
         if (task->finished) continue;
         if (task->wait.kind == WaitKind::Seconds) {
+            soonest = std::min(soonest, unscaled(task->remaining));
+        } else if (task->wait.kind == WaitKind::RealtimeSeconds) {
             soonest = std::min(soonest, task->remaining);
         } else {
             return 0;
         }
     }
     for (const auto& call : calls_) {
-        if (!call.cancelled) soonest = std::min(soonest, call.remaining);
+        if (!call.cancelled) soonest = std::min(soonest, unscaled(call.remaining));
     }
     if (!newCalls_.empty()) return 0;
     return soonest;

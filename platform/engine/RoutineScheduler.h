@@ -51,9 +51,9 @@ public:
     // After every LateUpdate of the frame.
     void TickEndOfFrame();
 
-    // Earliest game-time span after which something scheduled needs a frame; 0 when something
-    // waits on frames or conditions, infinity when nothing is scheduled.
-    double TimeUntilNextWake() const;
+    // Unscaled seconds until something scheduled needs a frame at the given time scale; 0 when
+    // something waits on frames or conditions, infinity when nothing is scheduled.
+    double TimeUntilNextWake(double timeScale) const;
 
     // The scheduler that waits register with: the live engine's.
     static RoutineScheduler* Current();

@@ -1,5 +1,7 @@
 #include "platform/engine/TweenSystem.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -193,6 +195,10 @@ TweenSystem& TweenSystem::For(Engine& engine) {
     auto system = std::make_shared<TweenSystem>();
     engine.AddSystem(FramePhase::AfterRoutines,
                      [system](double deltaTime, double unscaled) { system->Tick(deltaTime, unscaled); });
+    engine.AddWakeProvider([weak = std::weak_ptr<TweenSystem>(system)](double timeScale) {
+        const auto live = weak.lock();
+        return live ? live->TimeUntilNextEvent(timeScale) : std::numeric_limits<double>::infinity();
+    });
     registry.push_back({&engine, system});
     return *system;
 }
@@ -343,6 +349,29 @@ void TweenSystem::Tick(double deltaTime, double unscaledDeltaTime) {
     std::erase_if(tracks_, [](const Track& track) { return track.done; });
     for (Track& track : pending_) tracks_.push_back(std::move(track));
     pending_.clear();
+}
+
+double TweenSystem::TimeUntilNextEvent(double timeScale) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (!pending_.empty()) return 0;
+    double soonest = kNever;
+    for (const Track& track : tracks_) {
+        if (track.done) continue;
+        if (track.current >= track.steps.size()) return 0;
+        const TweenState& step = track.steps[track.current];
+        double remaining = kNever;
+        if (step.elapsed < step.delay) {
+            remaining = step.delay - step.elapsed;
+        } else if (!step.begun || step.duration <= 0) {
+            remaining = 0;
+        } else if (step.runs >= 0) {
+            remaining = step.delay + step.duration * step.runs - step.elapsed;
+        }
+        if (remaining == kNever) continue;
+        if (!track.ignoreTimeScale) remaining = timeScale > 0 ? remaining / timeScale : kNever;
+        soonest = std::min(soonest, std::max(0.0, remaining));
+    }
+    return soonest;
 }
 
 void TweenSystem::Run(Track& track, double deltaTime) {

@@ -82,6 +82,8 @@ public:
     std::size_t ActiveCount() const;
 
     void Tick(double deltaTime, double unscaledDeltaTime);
+    // Unscaled seconds until some tween begins or ends (loops without end never do).
+    double TimeUntilNextEvent(double timeScale) const;
 
 private:
     struct Track {

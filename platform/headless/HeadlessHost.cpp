@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessHost.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/InstallPhysics.h"
 
 namespace Lumora::Platform {
@@ -58,24 +61,47 @@ Engine::InputFrame HeadlessHost::NextInput() {
     return frame;
 }
 
-void HeadlessHost::Step(std::size_t frames) {
-    for (std::size_t i = 0; i < frames; ++i) {
-        Engine::Input::SetFrame(NextInput());
+std::size_t HeadlessHost::QuietFrames(std::size_t limit) const {
+    if (!skipQuietFrames_ || hasQueued_ || pointerHeld_ || limit <= 1) return 1;
+    double quiet = engine_.QuietTime();
+    if (nextEvent_ < script_.events.size()) quiet = std::min(quiet, script_.events[nextEvent_].time - elapsed_);
+    if (quiet <= frameTime_) return 1;
+    // A wait of w ends on the first frame at or past w; stop there, not after it.
+    const double frames = std::ceil(quiet / frameTime_ - 1e-6);
+    if (frames >= static_cast<double>(limit)) return limit;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(frames));
+}
+
+void HeadlessHost::RunFrames(std::size_t frames) {
+    Engine::Input::SetFrame(NextInput());
+    if (frames <= 1) {
         engine_.Frame(frameTime_);
-        elapsed_ += frameTime_;
+    } else {
+        engine_.FrameSpan(frames, frameTime_);
+    }
+    elapsed_ += frameTime_ * static_cast<double>(frames);
+}
+
+void HeadlessHost::Step(std::size_t frames) {
+    while (frames > 0) {
+        const std::size_t span = QuietFrames(frames);
+        RunFrames(span);
+        frames -= span;
     }
 }
 
 void HeadlessHost::RunFor(double seconds) {
-    const double end = elapsed_ + seconds - 1e-9;
-    while (elapsed_ < end) Step();
+    const double frames = std::round(seconds / frameTime_);
+    if (frames > 0) Step(static_cast<std::size_t>(frames));
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds) {
-    const double end = elapsed_ + maxSeconds;
+    auto framesLeft = static_cast<std::size_t>(std::max(0.0, std::round(maxSeconds / frameTime_)));
     while (!done()) {
-        if (elapsed_ >= end) return false;
-        Step();
+        if (framesLeft == 0) return false;
+        const std::size_t span = QuietFrames(framesLeft);
+        RunFrames(span);
+        framesLeft -= span;
     }
     return true;
 }

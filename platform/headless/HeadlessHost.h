@@ -27,6 +27,10 @@ public:
     // Converts reference-space positions (1080 x 1920) to screen pixels.
     Engine::Vec2 ToScreen(Engine::Vec2 reference) const;
 
+    // With skipping on, a run of frames in which nothing falls due is taken as one engine frame
+    // (Engine::FrameSpan); every routine and tween still ends on the frame it would at full rate.
+    void SetSkipQuietFrames(bool skip) { skipQuietFrames_ = skip; }
+
     void Step(std::size_t frames = 1);
     void RunFor(double seconds);
     // Steps until `done` holds (true) or `maxSeconds` pass (false).
@@ -34,6 +38,9 @@ public:
 
 private:
     Engine::InputFrame NextInput();
+    // How many of the next `limit` frames can be taken at once.
+    std::size_t QuietFrames(std::size_t limit) const;
+    void RunFrames(std::size_t frames);
 
     Engine::Engine engine_;
     double frameTime_;
@@ -44,6 +51,7 @@ private:
     Engine::Vec2 pointerPosition_;
     Engine::InputFrame queued_;
     bool hasQueued_ = false;
+    bool skipQuietFrames_ = false;
 };
 
 }  // namespace Lumora::Platform

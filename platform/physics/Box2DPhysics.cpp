@@ -718,4 +718,12 @@ bool Box2DPhysics::PicksBefore(const ColliderRecord* a, const ColliderRecord* b)
     return a->serial > b->serial;
 }
 
+bool Box2DPhysics::HasMovingBodies() const {
+    if (!world_) return false;
+    for (const b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() != b2_staticBody && body->IsAwake() && body->IsEnabled()) return true;
+    }
+    return false;
+}
+
 }  // namespace Lumora::Platform

@@ -26,6 +26,8 @@ public:
 
     // Runs as many fixed steps as `deltaTime` seconds of game time make (carrying the remainder).
     void Advance(double deltaTime);
+    // True while some body moves under the simulation, so frames cannot be skipped.
+    bool HasMovingBodies() const;
 
     void Add(Engine::PhysicsComponent& component) override;
     void Remove(Engine::PhysicsComponent& component) override;

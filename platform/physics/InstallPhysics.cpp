@@ -1,5 +1,6 @@
 #include "platform/physics/InstallPhysics.h"
 
+#include <limits>
 #include <memory>
 
 #include "platform/engine/Log.h"
@@ -20,6 +21,9 @@ void InstallPhysics(Engine::Engine& engine) {
     }
     engine.AddSystem(Engine::FramePhase::BeforeUpdate,
                      [physics](double deltaTime, double) { physics->Advance(deltaTime); });
+    engine.AddWakeProvider([physics](double) {
+        return physics->HasMovingBodies() ? 0.0 : std::numeric_limits<double>::infinity();
+    });
 }
 
 }  // namespace Lumora::Platform
