@@ -92,7 +92,6 @@ struct Session {
         if (!options.screenshot.empty() || options.frameStats) {
             target = Platform::OffscreenTarget::Create(options.width, options.height);
         }
-        std::uint64_t shown = 0;
         const long frames = HeadlessFrames(options, script);
         for (long i = 0; i < frames && !Engine::Application::quitRequested(); ++i) {
             const auto t0 = Clock::now();
@@ -101,12 +100,7 @@ struct Session {
             bool redrawn = false;
             if (target) {
                 Engine::BuildDrawList(list);
-                const std::uint64_t signature = list.Signature();
-                if (signature != shown || i == 0) {
-                    target->Draw(list);
-                    shown = signature;
-                    redrawn = true;
-                }
+                redrawn = target->Draw(list);
                 NoteFirstFrame();
             }
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);

@@ -28,10 +28,18 @@ OffscreenTarget::~OffscreenTarget() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenTarget::Draw(const Engine::DrawList& list) {
+bool OffscreenTarget::Draw(const Engine::DrawList& list) {
     const SDL_Rect all{0, 0, surface_->w, surface_->h};
-    renderer_->Draw(list, all);
+    const Engine::FrameDamage::Result damage = damage_.Update(list, surface_->w, surface_->h);
+    if (!damage.full && damage.regions.empty()) return false;
+    renderer_->Draw(list, all, damage.full ? nullptr : &damage.regions);
     SDL_RenderFlush(sdlRenderer_);
+    return true;
+}
+
+void OffscreenTarget::DrawWhole(const Engine::DrawList& list) {
+    damage_.Invalidate();
+    Draw(list);
 }
 
 Uint32 OffscreenTarget::PixelAt(int x, int y) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/ui/FrameDamage.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace Lumora::Platform {
@@ -17,7 +18,10 @@ public:
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-    void Draw(const Engine::DrawList& list);
+    // Redraws what changed since the last draw; false when nothing did.
+    bool Draw(const Engine::DrawList& list);
+    // Redraws everything.
+    void DrawWhole(const Engine::DrawList& list);
     // The pixel at (x, y), as 0xRRGGBB.
     Uint32 PixelAt(int x, int y) const;
     bool SavePng(const std::string& file) const;
@@ -31,6 +35,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    Engine::FrameDamage damage_;
 };
 
 }  // namespace Lumora::Platform

@@ -21,6 +21,14 @@ SDL_Color ToSdl(const Engine::Color& c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
+// Whole pixels covering a rectangle.
+SDL_Rect PixelRect(const Engine::Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)),
+              y1 = static_cast<int>(std::ceil(r.y + r.height));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // A point of the command's rectangle given as fractions (0..1, y down) on screen.
 Vec2 PointAt(const DrawCommand& c, float fx, float fy) {
     const float x = (fx - 0.5f) * c.size.x * (c.flipX ? -1.0f : 1.0f);
@@ -53,30 +61,57 @@ void FillBox(const DrawCommand& c, float& x0, float& y0, float& x1, float& y1) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
-void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport) {
+void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
+                       const std::vector<Engine::Rect>* regions) {
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderSetViewport(renderer_, &viewport);
     const SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    const Engine::Rect screen{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+    if (!regions) {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        // One pass when the picture fills the output; bars only around a letterboxed picture.
+        const bool fills = viewport.x == 0 && viewport.y == 0 && viewport.w == outW && viewport.h == outH;
+        if (fills)
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        else
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetViewport(renderer_, &viewport);
+    if (!regions) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+        DrawCommands(list, screen);
+    } else {
+        for (const Engine::Rect& region : *regions) {
+            const SDL_Rect r = PixelRect(region);
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            DrawCommands(list, {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                                static_cast<float>(r.h)});
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    sprites_.EndFrame();
+    texts_.EndFrame();
+}
 
-    bool clipping = false;
+void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area) {
+    const bool whole = area.x <= 0 && area.y <= 0;
+    SDL_Rect current{-1, -1, -1, -1};
     for (const DrawCommand& c : list.commands) {
-        if (c.clipped) {
-            const SDL_Rect clip{
-                static_cast<int>(std::floor(c.clip.x)), static_cast<int>(std::floor(c.clip.y)),
-                static_cast<int>(std::ceil(c.clip.width)), static_cast<int>(std::ceil(c.clip.height))};
-            if (clip.w <= 0 || clip.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer_, &clip);
-            clipping = true;
-        } else if (clipping) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            clipping = false;
+        if (!Visible(c, area)) continue;
+        const Engine::Rect clip = c.clipped ? Engine::Rect::Intersection(c.clip, area) : area;
+        const SDL_Rect r = PixelRect(clip);
+        if (r.w <= 0 || r.h <= 0) continue;
+        if (r.x != current.x || r.y != current.y || r.w != current.w || r.h != current.h) {
+            SDL_RenderSetClipRect(renderer_, whole && !c.clipped ? nullptr : &r);
+            current = r;
         }
         switch (c.kind) {
             case DrawCommand::Kind::Solid:
@@ -90,12 +125,17 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport) {
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    sprites_.EndFrame();
-    texts_.EndFrame();
+}
+
+bool SdlRenderer::Visible(const DrawCommand& c, const Engine::Rect& area) const {
+    const Engine::Rect bounds = Engine::CommandBounds(c, area.x + area.width);
+    return bounds.x < area.x + area.width && bounds.x + bounds.width > area.x &&
+           bounds.y < area.y + area.height && bounds.y + bounds.height > area.y;
 }
 
 void SdlRenderer::Solid(const DrawCommand& c) {
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, c.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (c.filled && c.fillMethod == FillMethod::Radial360) {
         Radial(c, nullptr);
         return;
@@ -153,7 +193,15 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
     const SDL_FRect dest{left + fx0 * placed.size.x, top + y0 * placed.size.y, (x1 - x0) * placed.size.x,
                          (y1 - y0) * placed.size.y};
     if (placed.rotation == 0 && !placed.flipX) {
-        SDL_RenderCopyF(renderer_, texture, &src, &dest);
+        // Whole pixels at the texture's own size blit without scaling.
+        const SDL_Rect whole{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
+                             src.w == tw && std::abs(dest.w - static_cast<float>(tw)) < 1
+                                 ? tw
+                                 : static_cast<int>(std::lround(dest.w)),
+                             src.h == th && std::abs(dest.h - static_cast<float>(th)) < 1
+                                 ? th
+                                 : static_cast<int>(std::lround(dest.h))};
+        SDL_RenderCopy(renderer_, texture, &src, &whole);
         return;
     }
     const SDL_FPoint pivot{placed.center.x - dest.x, placed.center.y - dest.y};

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/engine/ui/DrawList.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
@@ -14,11 +16,16 @@ class SdlRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
 
-    void Draw(const Engine::DrawList& list, const SDL_Rect& viewport);
+    // Draws the whole list, or, given regions, only what lies in them (over the picture kept from
+    // the previous frame).
+    void Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
+              const std::vector<Engine::Rect>* regions = nullptr);
     SDL_Renderer* renderer() const { return renderer_; }
     SpriteCache& sprites() { return sprites_; }
 
 private:
+    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area);
+    bool Visible(const Engine::DrawCommand& c, const Engine::Rect& area) const;
     void Solid(const Engine::DrawCommand& c);
     void Sprite(const Engine::DrawCommand& c);
     void Label(const Engine::DrawCommand& c);

@@ -36,6 +36,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(window->sdlRenderer_, &info) == 0) {
         window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        window->keepsPicture_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     window->renderer_ = std::make_unique<SdlRenderer>(window->sdlRenderer_);
     window->aspect_ = static_cast<float>(options.width) / static_cast<float>(std::max(1, options.height));
@@ -145,6 +146,15 @@ bool SdlWindow::PollInput(Engine::InputFrame& frame) {
 }
 
 bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
+    if (keepsPicture_) {
+        if (force || forceRedraw_) damage_.Invalidate();
+        const Engine::FrameDamage::Result damage = damage_.Update(list, viewport_.w, viewport_.h);
+        forceRedraw_ = false;
+        if (!damage.full && damage.regions.empty()) return false;
+        renderer_->Draw(list, viewport_, damage.full ? nullptr : &damage.regions);
+        SDL_RenderPresent(sdlRenderer_);
+        return true;
+    }
     const std::uint64_t signature = list.Signature();
     if (!force && !forceRedraw_ && signature == lastSignature_) return false;
     renderer_->Draw(list, viewport_);

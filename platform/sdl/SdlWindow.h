@@ -9,6 +9,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/DrawList.h"
+#include "platform/engine/ui/FrameDamage.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace Lumora::Platform {
@@ -59,6 +60,8 @@ private:
     bool closed_ = false;
     bool forceRedraw_ = true;
     bool vsync_ = false;
+    bool keepsPicture_ = false;  // the software renderer keeps its picture between presents
+    Engine::FrameDamage damage_;
     std::uint64_t lastSignature_ = 0;
 };
 

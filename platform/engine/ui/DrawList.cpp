@@ -35,12 +35,6 @@ struct Hash {
     }
 };
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 Color WithAlpha(Color c, float alpha) {
     c.a *= alpha;
     return c;
@@ -153,7 +147,7 @@ private:
         }();
         if (masks) {
             const Rect bounds = frame.ScreenBounds();
-            clipStack_.push_back(clipStack_.empty() ? bounds : Intersect(clipStack_.back(), bounds));
+            clipStack_.push_back(clipStack_.empty() ? bounds : Rect::Intersection(clipStack_.back(), bounds));
         }
         for (const auto& child : object.children())
             Element(*child, ChildFrame(frame, *child), alpha, canvasScale);
@@ -229,35 +223,50 @@ private:
 
 }  // namespace
 
+std::uint64_t CommandHash(const DrawCommand& c) {
+    Hash h;
+    h.Value(c.kind);
+    h.String(c.sprite);
+    h.String(c.text);
+    h.Value(c.center);
+    h.Value(c.size);
+    h.Value(c.rotation);
+    h.Value(c.flipX);
+    h.Value(c.color);
+    h.Value(c.filled);
+    if (c.filled) {
+        h.Value(c.fillMethod);
+        h.Value(c.fillAmount);
+        h.Value(c.fillOrigin);
+        h.Value(c.fillClockwise);
+    }
+    h.Value(c.preserveAspect);
+    h.Value(c.fontPixels);
+    h.Value(c.alignment);
+    h.Value(c.wrap);
+    h.Value(c.bold);
+    h.Value(c.clipped);
+    if (c.clipped) h.Value(c.clip);
+    return h.value;
+}
+
+Rect CommandBounds(const DrawCommand& c, float screenWidth) {
+    // Rotation never takes a rectangle past its half diagonal; a pixel more covers edge rounding.
+    const float reach = 0.5f * std::sqrt(c.size.x * c.size.x + c.size.y * c.size.y) + 1;
+    Rect bounds{c.center.x - reach, c.center.y - reach, 2 * reach, 2 * reach};
+    if (c.kind == DrawCommand::Kind::Text) {
+        // A label may run past its rectangle sideways, and its lines past it by a line.
+        bounds = {0, c.center.y - reach - c.fontPixels, screenWidth, 2 * (reach + c.fontPixels)};
+    }
+    return c.clipped ? Rect::Intersection(bounds, c.clip) : bounds;
+}
+
 std::uint64_t DrawList::Signature() const {
     Hash h;
     h.Value(Screen::width());
     h.Value(Screen::height());
     h.Value(clearColor);
-    for (const DrawCommand& c : commands) {
-        h.Value(c.kind);
-        h.String(c.sprite);
-        h.String(c.text);
-        h.Value(c.center);
-        h.Value(c.size);
-        h.Value(c.rotation);
-        h.Value(c.flipX);
-        h.Value(c.color);
-        h.Value(c.filled);
-        if (c.filled) {
-            h.Value(c.fillMethod);
-            h.Value(c.fillAmount);
-            h.Value(c.fillOrigin);
-            h.Value(c.fillClockwise);
-        }
-        h.Value(c.preserveAspect);
-        h.Value(c.fontPixels);
-        h.Value(c.alignment);
-        h.Value(c.wrap);
-        h.Value(c.bold);
-        h.Value(c.clipped);
-        if (c.clipped) h.Value(c.clip);
-    }
+    for (const DrawCommand& c : commands) h.Value(CommandHash(c));
     return h.value;
 }
 

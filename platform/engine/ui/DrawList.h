@@ -50,6 +50,11 @@ struct DrawList {
     std::uint64_t Signature() const;
 };
 
+// Identity of one command's appearance.
+std::uint64_t CommandHash(const DrawCommand& command);
+// Screen area a command may touch (conservative; clipped by its mask).
+Rect CommandBounds(const DrawCommand& command, float screenWidth);
+
 // Builds the frame of the live engine's scenes for the current Screen size.
 void BuildDrawList(DrawList& out);
 

@@ -15,6 +15,12 @@ struct Rect {
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Overlaps(const Rect& o) const {
+        return x <= o.x + o.width && o.x <= x + width && y <= o.y + o.height && o.y <= y + height;
+    }
+    // The common part (empty, at the nearest corner, when there is none) and the enclosing box.
+    static Rect Intersection(const Rect& a, const Rect& b);
+    static Rect Union(const Rect& a, const Rect& b);
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
