@@ -33,7 +33,8 @@ bool Behaviour::IsRunning(RoutineHandle handle) const {
 }
 
 void Behaviour::Invoke(std::string name, std::function<void()> call, double delay, double repeatRate) {
-    if (Engine::Exists()) Engine::Get().routines().Invoke(handleId(), std::move(name), std::move(call), delay, repeatRate);
+    if (Engine::Exists())
+        Engine::Get().routines().Invoke(handleId(), std::move(name), std::move(call), delay, repeatRate);
 }
 
 void Behaviour::CancelInvoke(std::string_view name) {

@@ -13,16 +13,21 @@ Ref<Camera>& MainCamera() {
 
 }  // namespace
 
-Camera* Camera::main() { return MainCamera().get(); }
+Camera* Camera::main() {
+    return MainCamera().get();
+}
 
-void Camera::OnEnable() { MainCamera() = Ref<Camera>(this); }
+void Camera::OnEnable() {
+    MainCamera() = Ref<Camera>(this);
+}
 
 void Camera::OnDisable() {
     if (MainCamera().get() == this) MainCamera() = nullptr;
 }
 
 float Camera::aspect() const {
-    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
+    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
+                                : 1.0f;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {

@@ -12,7 +12,9 @@ DateTime Clock::UtcNow() {
     return {DateTime::kUnixEpochTicks + ticks};
 }
 
-DateTime Clock::Now() { return ToLocal(UtcNow()); }
+DateTime Clock::Now() {
+    return ToLocal(UtcNow());
+}
 
 int Clock::UtcOffsetSeconds() {
     if (fixedOffset_) return *fixedOffset_;
@@ -22,11 +24,17 @@ int Clock::UtcOffsetSeconds() {
     return static_cast<int>(local.tm_gmtoff);
 }
 
-void Clock::SetUtcNow(DateTime utc) { fixedUtc_ = utc; }
+void Clock::SetUtcNow(DateTime utc) {
+    fixedUtc_ = utc;
+}
 
-void Clock::Advance(double seconds) { fixedUtc_ = UtcNow().AddSeconds(seconds); }
+void Clock::Advance(double seconds) {
+    fixedUtc_ = UtcNow().AddSeconds(seconds);
+}
 
-void Clock::SetUtcOffsetSeconds(int seconds) { fixedOffset_ = seconds; }
+void Clock::SetUtcOffsetSeconds(int seconds) {
+    fixedOffset_ = seconds;
+}
 
 void Clock::UseSystemClock() {
     fixedUtc_.reset();

@@ -5,7 +5,9 @@
 
 namespace Lumora::Engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -13,6 +15,8 @@ void Component::SetEnabled(bool enabled) {
     if (owner_ && Engine::Exists()) Engine::Get().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 }  // namespace Lumora::Engine

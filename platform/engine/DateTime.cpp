@@ -49,12 +49,24 @@ double DateTime::ToUnixSeconds() const {
     return static_cast<double>(ticks - kUnixEpochTicks) / static_cast<double>(kTicksPerSecond);
 }
 
-int DateTime::Year() const { return CivilFromDays(ticks / kTicksPerDay).year; }
-int DateTime::Month() const { return CivilFromDays(ticks / kTicksPerDay).month; }
-int DateTime::Day() const { return CivilFromDays(ticks / kTicksPerDay).day; }
-int DateTime::Hour() const { return static_cast<int>((ticks % kTicksPerDay) / (3600 * kTicksPerSecond)); }
-int DateTime::Minute() const { return static_cast<int>((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond)); }
-int DateTime::Second() const { return static_cast<int>((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond); }
+int DateTime::Year() const {
+    return CivilFromDays(ticks / kTicksPerDay).year;
+}
+int DateTime::Month() const {
+    return CivilFromDays(ticks / kTicksPerDay).month;
+}
+int DateTime::Day() const {
+    return CivilFromDays(ticks / kTicksPerDay).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>((ticks % kTicksPerDay) / (3600 * kTicksPerSecond));
+}
+int DateTime::Minute() const {
+    return static_cast<int>((ticks % (3600 * kTicksPerSecond)) / (60 * kTicksPerSecond));
+}
+int DateTime::Second() const {
+    return static_cast<int>((ticks % (60 * kTicksPerSecond)) / kTicksPerSecond);
+}
 
 int DateTime::DayOfYear() const {
     const std::int64_t days = ticks / kTicksPerDay;

@@ -67,11 +67,15 @@ Engine& Engine::Get() {
     return *CurrentEngine();
 }
 
-bool Engine::Exists() { return CurrentEngine() != nullptr; }
+bool Engine::Exists() {
+    return CurrentEngine() != nullptr;
+}
 
 // ----- frame loop -----
 
-void Engine::Frame(double deltaTime) { RunFrame(std::clamp(deltaTime, 0.0, Time::kMaxFrameStep), 1); }
+void Engine::Frame(double deltaTime) {
+    RunFrame(std::clamp(deltaTime, 0.0, Time::kMaxFrameStep), 1);
+}
 
 void Engine::FrameSpan(std::uint64_t frames, double frameTime) {
     if (frames == 0) return;
@@ -90,7 +94,9 @@ double Engine::QuietTime() const {
     return quiet;
 }
 
-void Engine::AddWakeProvider(std::function<double(double)> provider) { wakeProviders_.push_back(std::move(provider)); }
+void Engine::AddWakeProvider(std::function<double(double)> provider) {
+    wakeProviders_.push_back(std::move(provider));
+}
 
 void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     TimeState& time = Time::state_;
@@ -173,7 +179,9 @@ void Engine::RemoveSystem(int id) {
     std::erase_if(systems_, [id](const System& s) { return s.id == id; });
 }
 
-void Engine::PostNextFrame(std::function<void()> call) { nextFrameCalls_.push_back(std::move(call)); }
+void Engine::PostNextFrame(std::function<void()> call) {
+    nextFrameCalls_.push_back(std::move(call));
+}
 
 // ----- objects -----
 
@@ -220,7 +228,9 @@ void Engine::Destroy(GameObject& object) {
     destroyQueue_.emplace_back(&object);
 }
 
-void Engine::Destroy(Component& component) { componentDestroyQueue_.emplace_back(&component); }
+void Engine::Destroy(Component& component) {
+    componentDestroyQueue_.emplace_back(&component);
+}
 
 GameObject* Engine::Find(std::string_view name) {
     for (Scene* scene : {activeScene_.get(), &persistentScene_}) {
@@ -304,7 +314,8 @@ void Engine::RefreshComponent(Component& component) {
         component.OnDisable();
     }
     if (!active) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAllOwnedBy(behaviour->handleId());
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+            routines_.StopAllOwnedBy(behaviour->handleId());
     }
 }
 
@@ -351,7 +362,8 @@ void Engine::NotifyDestroy(GameObject& object) {
 void Engine::DestroyNow(GameObject& object) {
     object.destroyPending_ = true;
     NotifyDestroy(object);
-    std::unique_ptr<GameObject> owned = object.parent_ ? object.parent_->DetachChild(object) : DetachRoot(object);
+    std::unique_ptr<GameObject> owned =
+        object.parent_ ? object.parent_->DetachChild(object) : DetachRoot(object);
     owned.reset();
 }
 
@@ -386,9 +398,13 @@ void Engine::TearDownScene(Scene& scene) {
 
 // ----- scenes and templates -----
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return sceneBuilders_.contains(std::string(name)); }
+bool Engine::HasScene(std::string_view name) const {
+    return sceneBuilders_.contains(std::string(name));
+}
 
 void Engine::LoadScene(std::string name) {
     if (!HasScene(name)) {
@@ -418,9 +434,13 @@ void Engine::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
     sceneLoadedListeners_.push_back(std::move(listener));
 }
 
-void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
+    templates_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasTemplate(std::string_view name) const { return templates_.contains(std::string(name)); }
+bool Engine::HasTemplate(std::string_view name) const {
+    return templates_.contains(std::string(name));
+}
 
 GameObject* Engine::Instantiate(std::string_view name, GameObject* parent) {
     auto it = templates_.find(std::string(name));
@@ -434,14 +454,26 @@ GameObject* Engine::Instantiate(std::string_view name, GameObject* parent) {
 
 // ----- shorthands -----
 
-GameObject& CreateGameObject(std::string name, GameObject* parent) { return Engine::Get().CreateObject(std::move(name), parent); }
-void Destroy(GameObject& object) { Engine::Get().Destroy(object); }
-void Destroy(Component& component) { Engine::Get().Destroy(component); }
-void DontDestroyOnLoad(GameObject& object) { Engine::Get().DontDestroyOnLoad(object); }
-GameObject* Find(std::string_view name) { return Engine::Get().Find(name); }
+GameObject& CreateGameObject(std::string name, GameObject* parent) {
+    return Engine::Get().CreateObject(std::move(name), parent);
+}
+void Destroy(GameObject& object) {
+    Engine::Get().Destroy(object);
+}
+void Destroy(Component& component) {
+    Engine::Get().Destroy(component);
+}
+void DontDestroyOnLoad(GameObject& object) {
+    Engine::Get().DontDestroyOnLoad(object);
+}
+GameObject* Find(std::string_view name) {
+    return Engine::Get().Find(name);
+}
 GameObject* Instantiate(std::string_view templateName, GameObject* parent) {
     return Engine::Get().Instantiate(templateName, parent);
 }
-void LoadScene(std::string name) { Engine::Get().LoadScene(std::move(name)); }
+void LoadScene(std::string name) {
+    Engine::Get().LoadScene(std::move(name));
+}
 
 }  // namespace Lumora::Engine

@@ -37,12 +37,12 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}                                         // NOLINT(google-explicit-constructor)
+    Ref(std::nullptr_t) {}                                             // NOLINT(google-explicit-constructor)
     Ref(T* object) : id_(object ? object->handleId() : HandleId{}) {}  // NOLINT(google-explicit-constructor)
-    Ref(T& object) : id_(object.handleId()) {}                     // NOLINT(google-explicit-constructor)
+    Ref(T& object) : id_(object.handleId()) {}                         // NOLINT(google-explicit-constructor)
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : id_(other.id()) {}  // NOLINT(google-explicit-constructor)
+    requires std::derived_from<U, T> Ref(const Ref<U>& other)
+        : id_(other.id()) {}  // NOLINT(google-explicit-constructor)
 
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
     T* operator->() const { return get(); }

@@ -44,9 +44,13 @@ Generator& TheGenerator() {
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { TheGenerator().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    TheGenerator().Seed(seed);
+}
 
-std::uint64_t Random::NextBits() { return TheGenerator().Next(); }
+std::uint64_t Random::NextBits() {
+    return TheGenerator().Next();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -66,6 +70,8 @@ float Random::Value() {
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
+float Random::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * Value();
+}
 
 }  // namespace Lumora::Engine

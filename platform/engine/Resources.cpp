@@ -29,9 +29,13 @@ bool IsSafePath(std::string_view path) {
 
 }  // namespace
 
-void Resources::SetRoot(std::string root) { RootFolder() = std::move(root); }
+void Resources::SetRoot(std::string root) {
+    RootFolder() = std::move(root);
+}
 
-const std::string& Resources::Root() { return RootFolder(); }
+const std::string& Resources::Root() {
+    return RootFolder();
+}
 
 std::string Resources::FilePath(std::string_view path, std::string_view extension) {
     std::string full = RootFolder();

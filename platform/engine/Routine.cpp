@@ -61,13 +61,23 @@ bool WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     return true;
 }
 
-WaitAwaiter Wait(double seconds) { return {WaitRequest{WaitKind::Seconds, seconds, {}, {}}}; }
-WaitAwaiter WaitRealtime(double seconds) { return {WaitRequest{WaitKind::RealtimeSeconds, seconds, {}, {}}}; }
-WaitAwaiter NextFrame() { return {WaitRequest{WaitKind::NextFrame, 0, {}, {}}}; }
-WaitAwaiter EndOfFrame() { return {WaitRequest{WaitKind::EndOfFrame, 0, {}, {}}}; }
+WaitAwaiter Wait(double seconds) {
+    return {WaitRequest{WaitKind::Seconds, seconds, {}, {}}};
+}
+WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitRequest{WaitKind::RealtimeSeconds, seconds, {}, {}}};
+}
+WaitAwaiter NextFrame() {
+    return {WaitRequest{WaitKind::NextFrame, 0, {}, {}}};
+}
+WaitAwaiter EndOfFrame() {
+    return {WaitRequest{WaitKind::EndOfFrame, 0, {}, {}}};
+}
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitRequest{WaitKind::Until, 0, std::move(predicate), {}}};
 }
-WaitAwaiter WaitFor(RoutineHandle routine) { return {WaitRequest{WaitKind::Routine, 0, {}, routine}}; }
+WaitAwaiter WaitFor(RoutineHandle routine) {
+    return {WaitRequest{WaitKind::Routine, 0, {}, routine}};
+}
 
 }  // namespace Lumora::Engine

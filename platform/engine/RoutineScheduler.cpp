@@ -16,14 +16,18 @@ RoutineScheduler*& CurrentScheduler() {
 
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() : previous_(CurrentScheduler()) { CurrentScheduler() = this; }
+RoutineScheduler::RoutineScheduler() : previous_(CurrentScheduler()) {
+    CurrentScheduler() = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& task : tasks_) Destroy(*task);
     if (CurrentScheduler() == this) CurrentScheduler() = previous_;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return CurrentScheduler(); }
+RoutineScheduler* RoutineScheduler::Current() {
+    return CurrentScheduler();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, HandleId owner) {
     Routine::Handle root = routine.Release();
@@ -220,7 +224,9 @@ void RoutineScheduler::Compact() {
 
 double RoutineScheduler::TimeUntilNextWake(double timeScale) const {
     constexpr double kNever = std::numeric_limits<double>::infinity();
-    const auto unscaled = [timeScale](double gameSeconds) { return timeScale > 0 ? gameSeconds / timeScale : kNever; };
+    const auto unscaled = [timeScale](double gameSeconds) {
+        return timeScale > 0 ? gameSeconds / timeScale : kNever;
+    };
     double soonest = kNever;
     for (const auto& task : tasks_) {
         if (task->finished) continue;

@@ -39,7 +39,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningCount() const;
 
-    void Invoke(HandleId owner, std::string name, std::function<void()> call, double delay, double repeatRate);
+    void Invoke(HandleId owner, std::string name, std::function<void()> call, double delay,
+                double repeatRate);
     void CancelInvoke(HandleId owner, std::string_view name);
     void CancelAllInvokes(HandleId owner);
     bool IsInvoking(HandleId owner, std::string_view name) const;

@@ -34,7 +34,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
     Vec3 unrotated = Rotate(inParent - localPosition_, -localRotation_);
     auto safe = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-    return {safe(unrotated.x, localScale_.x), safe(unrotated.y, localScale_.y), safe(unrotated.z, localScale_.z)};
+    return {safe(unrotated.x, localScale_.x), safe(unrotated.y, localScale_.y),
+            safe(unrotated.z, localScale_.z)};
 }
 
 Vec3 Transform::position() const {

@@ -7,7 +7,9 @@
 
 namespace Lumora::Platform {
 
-HeadlessHost::HeadlessHost(double frameTime) : frameTime_(frameTime) { InstallPhysics(engine_); }
+HeadlessHost::HeadlessHost(double frameTime) : frameTime_(frameTime) {
+    InstallPhysics(engine_);
+}
 
 void HeadlessHost::SetInputScript(InputScript script) {
     script_ = std::move(script);
@@ -64,7 +66,8 @@ Engine::InputFrame HeadlessHost::NextInput() {
 std::size_t HeadlessHost::QuietFrames(std::size_t limit) const {
     if (!skipQuietFrames_ || hasQueued_ || pointerHeld_ || limit <= 1) return 1;
     double quiet = engine_.QuietTime();
-    if (nextEvent_ < script_.events.size()) quiet = std::min(quiet, script_.events[nextEvent_].time - elapsed_);
+    if (nextEvent_ < script_.events.size())
+        quiet = std::min(quiet, script_.events[nextEvent_].time - elapsed_);
     if (quiet <= frameTime_) return 1;
     // A wait of w ends on the first frame at or past w; stop there, not after it.
     const double frames = std::ceil(quiet / frameTime_ - 1e-6);

@@ -23,7 +23,10 @@ public:
     // Input events fire on the first frame whose start time reaches theirs.
     void SetInputScript(InputScript script);
     // Input for the next frame only, on top of the script.
-    void QueueInput(const Engine::InputFrame& frame) { queued_ = frame; hasQueued_ = true; }
+    void QueueInput(const Engine::InputFrame& frame) {
+        queued_ = frame;
+        hasQueued_ = true;
+    }
     // Converts reference-space positions (1080 x 1920) to screen pixels.
     Engine::Vec2 ToScreen(Engine::Vec2 reference) const;
 

@@ -57,7 +57,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         std::string kind;
         if (!(in >> kind)) return fail("expected an event kind");
         if (kind == "down" || kind == "move" || kind == "up") {
-            event.kind = kind == "down" ? InputEvent::Kind::Down
+            event.kind = kind == "down"   ? InputEvent::Kind::Down
                          : kind == "move" ? InputEvent::Kind::Move
                                           : InputEvent::Kind::Up;
             if (!(in >> event.position.x >> event.position.y)) return fail("expected X Y");

@@ -34,9 +34,9 @@ TEST(Lifecycle, RunsInOrderWithStartBeforeFirstUpdate) {
     host.Step();
     Destroy(object);
     host.Step();
-    const std::vector<std::string> expected = {
-        "r.Awake", "r.OnEnable", "r.Start@1", "r.Update@1", "r.LateUpdate",
-        "r.Update@2", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
+    const std::vector<std::string> expected = {"r.Awake",      "r.OnEnable",   "r.Start@1",
+                                               "r.Update@1",   "r.LateUpdate", "r.Update@2",
+                                               "r.LateUpdate", "r.OnDisable",  "r.OnDestroy"};
     EXPECT_EQ(calls, expected);
 }
 

@@ -33,7 +33,8 @@ private:
         Tweens::MoveTo(gameObject(), Vec3{3, 0, 0}, 0.3f).OnComplete([this] { marks->Mark(); });
         co_await Wait(0.25);
         marks->Mark();
-        Invoke("late", [this] { marks->Mark(); }, 1.0);
+        Invoke(
+            "late", [this] { marks->Mark(); }, 1.0);
     }
 };
 
