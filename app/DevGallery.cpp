@@ -119,7 +119,7 @@ void SpriteGrid(GameObject& content, float& y) {
     y += static_cast<float>((sprites.size() + kColumns - 1) / kColumns) * (kCell + 40) + 20;
 }
 
-Toggle& MakeToggle(GameObject& parent, const std::string& label, Vec2 at, ToggleGroup& group) {
+Toggle& MakeToggle(GameObject& parent, const std::string& label, Vec2 at, ToggleGroup* group) {
     GameObject& object = Place("Toggle", parent, at, {300, 80}).gameObject();
     Fill(object, "", {0, 0, 0, 0});
     RectTransform& box = Place("Box", object, {0, 5}, {70, 70});
@@ -130,7 +130,7 @@ Toggle& MakeToggle(GameObject& parent, const std::string& label, Vec2 at, Toggle
     Label(caption.gameObject(), label, 34, TextAnchor::MiddleLeft);
     Toggle& toggle = object.AddComponent<Toggle>();
     toggle.graphic = Ref<Graphic>(check);
-    toggle.SetGroup(&group);
+    if (group) toggle.SetGroup(group);
     return toggle;
 }
 
@@ -155,7 +155,7 @@ void Widgets(GameObject& content, float& y, Text& status) {
     ToggleGroup& group = groupObject.AddComponent<ToggleGroup>();
     const char* names[] = {"Easy", "Normal", "Hard"};
     for (int i = 0; i < 3; ++i) {
-        Toggle& toggle = MakeToggle(groupObject, names[i], {static_cast<float>(i) * 330, 0}, group);
+        Toggle& toggle = MakeToggle(groupObject, names[i], {static_cast<float>(i) * 330, 0}, &group);
         toggle.SetIsOn(i == 1, false);
         const std::string name = names[i];
         toggle.onValueChanged.AddListener([statusRef, name](bool on) {
@@ -259,8 +259,16 @@ void AnimatorStates(GameObject& content, float& y) {
     particles.startColor = {1, 0.85f, 0.3f, 1};
     particles.endColor = {1, 0.3f, 0.6f, 0};
     particles.endSizeMultiplier = 0.3f;
-    GameObject& caption = Place("Caption", content, {30, y}, {1020, 60}).gameObject();
-    Label(caption, "Particles", 34, TextAnchor::MiddleLeft, kDim);
+    Toggle& running = MakeToggle(content, "Particles", {30, y}, nullptr);
+    running.SetIsOn(true, false);
+    Ref<ParticleSystem> particlesRef(particles);
+    running.onValueChanged.AddListener([particlesRef](bool on) {
+        if (!particlesRef) return;
+        if (on)
+            particlesRef->Play();
+        else
+            particlesRef->Stop();
+    });
     y += 260;
 }
 
