@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+
+namespace Lumora::Game::Scenes {
+class GameScene;
+}
+namespace Lumora::Game::UI {
+class BoosterBar;
+class GameUi;
+}  // namespace Lumora::Game::UI
+
+namespace Lumora::Game::Common {
+
+class FxPool;
+class GameBoard;
+class TilePool;
+
+// The objects of a level scene that the board works with, wired to each other.
+struct BoardAssembly {
+    Engine::Camera* camera = nullptr;
+    TilePool* tilePool = nullptr;
+    FxPool* fxPool = nullptr;
+    GameBoard* board = nullptr;
+    UI::GameUi* gameUi = nullptr;
+    UI::BoosterBar* boosterBar = nullptr;
+    Scenes::GameScene* gameScene = nullptr;
+};
+
+// Builds a camera, the board centre and background panel, both pool trees, the board and the display
+// and scene objects it calls, in the active scene. The board templates must be registered. The pools
+// are not filled yet: the scene start calls InitializeObjectPools, then LoadLevel.
+BoardAssembly BuildBoardAssembly();
+
+}  // namespace Lumora::Game::Common

@@ -1,0 +1,263 @@
+#include "game/common/BoardTemplates.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "core/AutoKillPooled.h"
+#include "core/ObjectPool.h"
+#include "game/common/Candy.h"
+#include "game/common/Collectable.h"
+#include "game/common/ColorBomb.h"
+#include "game/common/FxPool.h"
+#include "game/common/PieceComponents.h"
+#include "game/common/SpecialBlock.h"
+#include "game/common/StripedCandy.h"
+#include "game/common/TilePool.h"
+#include "game/common/WrappedCandy.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/SpriteRenderer.h"
+
+namespace Lumora::Game::Common {
+
+namespace {
+
+using Engine::GameObject;
+
+// Copies made up front per pool: enough for a full 9 x 9 board of few colours; a pool that runs out
+// grows by one copy at a time.
+constexpr int kCandiesPerColor = 40;
+constexpr int kSpecialCandiesPerKind = 4;
+constexpr int kElementsPerKind = 20;
+constexpr int kBlockersPerKind = 20;
+constexpr int kCollectablesPerKind = 6;
+constexpr int kBackgroundSquaresPerShade = 45;
+constexpr int kEffectsPerKind = 12;
+constexpr int kLineEffects = 24;
+constexpr int kComplimentTexts = 2;
+
+constexpr float kEffectSeconds = 1.0f;
+constexpr float kComplimentSeconds = 2.0f;
+constexpr int kBackgroundSortingOrder = -2;
+constexpr int kSpawnSparks = 12;
+
+std::string ColorName(CandyColor color) {
+    return std::string(ToString(color));
+}
+
+std::string BoardName(std::string_view name) {
+    return "Board/" + std::string(name);
+}
+std::string FxName(std::string_view name) {
+    return "Fx/" + std::string(name);
+}
+
+Engine::SpriteRenderer& AddSprite(GameObject& object, std::string_view sprite) {
+    auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
+    renderer.sprite = "Game/" + std::string(sprite);
+    renderer.size = {1, 1};
+    return renderer;
+}
+
+GameObject& MakeSpriteObject(std::string_view name, GameObject* parent, std::string_view sprite) {
+    GameObject& object = Engine::CreateGameObject(std::string(name), parent);
+    AddSprite(object, sprite);
+    return object;
+}
+
+template <class Piece>
+void RegisterPiece(Engine::Engine& engine, std::string_view name,
+                   std::function<void(Piece&)> configure = {}) {
+    engine.RegisterTemplate(BoardName(name),
+                            [name = std::string(name), configure](GameObject* parent) -> GameObject& {
+                                GameObject& piece = Engine::CreateGameObject(name, parent);
+                                piece.tag = BoardTemplates::kPieceTag;
+                                // The piece behaviour comes first: the board looks it up every time it takes
+                                // a piece.
+                                auto& tile = piece.AddComponent<Piece>();
+                                if (configure) configure(tile);
+                                AddSprite(piece, name);
+                                AddPieceComponents(piece);
+                                return piece;
+                            });
+}
+
+void RegisterLook(Engine::Engine& engine, std::string_view name, int sortingOrder = 0) {
+    engine.RegisterTemplate(BoardName(name),
+                            [name = std::string(name), sortingOrder](GameObject* parent) -> GameObject& {
+                                GameObject& object = MakeSpriteObject(name, parent, name);
+                                object.GetComponent<Engine::SpriteRenderer>()->sortingOrder = sortingOrder;
+                                return object;
+                            });
+}
+
+void RegisterEffect(Engine::Engine& engine, std::string_view name, float seconds = kEffectSeconds) {
+    engine.RegisterTemplate(FxName(name),
+                            [name = std::string(name), seconds](GameObject* parent) -> GameObject& {
+                                GameObject& effect = MakeSpriteObject(name, parent, name);
+                                effect.AddComponent<Core::AutoKillPooled>().time = seconds;
+                                return effect;
+                            });
+}
+
+// A burst of sparks that the board starts where a special candy or a chocolate appears.
+void RegisterSpawnParticles(Engine::Engine& engine) {
+    engine.RegisterTemplate(FxName("SpawnParticles"), [](GameObject* parent) -> GameObject& {
+        GameObject& effect = Engine::CreateGameObject("SpawnParticles", parent);
+        effect.AddComponent<Core::AutoKillPooled>().time = kEffectSeconds;
+        auto& sparks = effect.AddComponent<Engine::ParticleSystem>();
+        sparks.playOnAwake = false;
+        sparks.duration = kEffectSeconds / 2;
+        sparks.bursts = {{0, kSpawnSparks}};
+        return effect;
+    });
+}
+
+void RegisterPieces(Engine::Engine& engine) {
+    ForEachEnum<CandyColor>([&](CandyColor color) {
+        RegisterPiece<Candy>(engine, ToString(CandyTypeOf(color)),
+                             [color](Candy& candy) { candy.color = color; });
+        for (const SpecialCandyKind kind :
+             {SpecialCandyKind::HorizontalStriped, SpecialCandyKind::VerticalStriped}) {
+            const auto direction = kind == SpecialCandyKind::HorizontalStriped ? StripeDirection::Horizontal
+                                                                               : StripeDirection::Vertical;
+            RegisterPiece<StripedCandy>(engine, ToString(MakeSpecialCandyType(kind, color)),
+                                        [color, direction](StripedCandy& candy) {
+                                            candy.color = color;
+                                            candy.direction = direction;
+                                        });
+        }
+        RegisterPiece<WrappedCandy>(engine, ToString(MakeSpecialCandyType(SpecialCandyKind::Wrapped, color)),
+                                    [color](WrappedCandy& candy) { candy.color = color; });
+    });
+    RegisterPiece<ColorBomb>(engine, ToString(SpecialCandyType::ColorBomb));
+    RegisterPiece<Marshmallow>(engine, ToString(SpecialBlockType::Marshmallow));
+    RegisterPiece<Chocolate>(engine, ToString(SpecialBlockType::Chocolate));
+    RegisterPiece<Unbreakable>(engine, ToString(SpecialBlockType::Unbreakable));
+    ForEachEnum<CollectableType>([&](CollectableType type) {
+        RegisterPiece<Collectable>(engine, ToString(type), [type](Collectable& piece) { piece.type = type; });
+    });
+    for (const ElementType element :
+         {ElementType::Honey, ElementType::Ice, ElementType::Syrup1, ElementType::Syrup2}) {
+        RegisterLook(engine, ToString(element));
+    }
+    RegisterLook(engine, "LightBgTile", kBackgroundSortingOrder);
+    RegisterLook(engine, "DarkBgTile", kBackgroundSortingOrder);
+}
+
+void RegisterEffects(Engine::Engine& engine) {
+    ForEachEnum<CandyColor>(
+        [&](CandyColor color) { RegisterEffect(engine, ColorName(color) + "CandyExplosion"); });
+    for (const char* name :
+         {"HorizontalStripedCandyExplosion", "VerticalStripedCandyExplosion", "WrappedCandyExplosion",
+          "ColorBombExplosion", "HoneyExplosion", "IceExplosion", "SyrupExplosion", "MarshmallowExplosion",
+          "ChocolateExplosion", "CollectableExplosion"}) {
+        RegisterEffect(engine, name);
+    }
+    RegisterSpawnParticles(engine);
+    RegisterEffect(engine, "ComplimentText", kComplimentSeconds);
+}
+
+// A child pool object of `owner` copying the named template.
+PoolRef AddPool(GameObject& owner, std::string objectName, std::string sourceTemplate, int initialSize) {
+    GameObject& object = Engine::CreateGameObject(std::move(objectName), &owner);
+    auto& pool = object.AddComponent<Core::ObjectPool>();
+    pool.sourceTemplate = std::move(sourceTemplate);
+    pool.initialSize = initialSize;
+    return PoolRef(pool);
+}
+
+GameObject& BuildTilePool(GameObject* parent) {
+    GameObject& object = Engine::CreateGameObject("TilePool", parent);
+    auto& pools = object.AddComponent<TilePool>();
+    const auto piecePool = [&](std::string_view name, int size) {
+        return AddPool(object, std::string(name) + "Pool", BoardName(name), size);
+    };
+    const auto special = [&](SpecialCandyKind kind, CandyColor color) {
+        return piecePool(ToString(MakeSpecialCandyType(kind, color)), kSpecialCandiesPerKind);
+    };
+    const std::array<PoolRef*, kCandyColorCount> plain = {&pools.blueCandyPool,   &pools.greenCandyPool,
+                                                          &pools.orangeCandyPool, &pools.purpleCandyPool,
+                                                          &pools.redCandyPool,    &pools.yellowCandyPool};
+    const std::array<PoolRef*, kCandyColorCount> horizontal = {
+        &pools.blueHorizontalStripedCandyPool,   &pools.greenHorizontalStripedCandyPool,
+        &pools.orangeHorizontalStripedCandyPool, &pools.purpleHorizontalStripedCandyPool,
+        &pools.redHorizontalStripedCandyPool,    &pools.yellowHorizontalStripedCandyPool};
+    const std::array<PoolRef*, kCandyColorCount> vertical = {
+        &pools.blueVerticalStripedCandyPool,   &pools.greenVerticalStripedCandyPool,
+        &pools.orangeVerticalStripedCandyPool, &pools.purpleVerticalStripedCandyPool,
+        &pools.redVerticalStripedCandyPool,    &pools.yellowVerticalStripedCandyPool};
+    const std::array<PoolRef*, kCandyColorCount> wrapped = {
+        &pools.blueWrappedCandyPool,   &pools.greenWrappedCandyPool, &pools.orangeWrappedCandyPool,
+        &pools.purpleWrappedCandyPool, &pools.redWrappedCandyPool,   &pools.yellowWrappedCandyPool};
+    ForEachEnum<CandyColor>([&](CandyColor color) {
+        const auto i = static_cast<std::size_t>(color);
+        *plain[i] = piecePool(ToString(CandyTypeOf(color)), kCandiesPerColor);
+        *horizontal[i] = special(SpecialCandyKind::HorizontalStriped, color);
+        *vertical[i] = special(SpecialCandyKind::VerticalStriped, color);
+        *wrapped[i] = special(SpecialCandyKind::Wrapped, color);
+    });
+    pools.colorBombCandyPool = piecePool(ToString(SpecialCandyType::ColorBomb), kSpecialCandiesPerKind);
+    pools.honeyPool = piecePool(ToString(ElementType::Honey), kElementsPerKind);
+    pools.icePool = piecePool(ToString(ElementType::Ice), kElementsPerKind);
+    pools.syrup1Pool = piecePool(ToString(ElementType::Syrup1), kElementsPerKind);
+    pools.syrup2Pool = piecePool(ToString(ElementType::Syrup2), kElementsPerKind);
+    pools.marshmallowPool = piecePool(ToString(SpecialBlockType::Marshmallow), kBlockersPerKind);
+    pools.chocolatePool = piecePool(ToString(SpecialBlockType::Chocolate), kBlockersPerKind);
+    pools.unbreakablePool = piecePool(ToString(SpecialBlockType::Unbreakable), kBlockersPerKind);
+    pools.cherryPool = piecePool(ToString(CollectableType::Cherry), kCollectablesPerKind);
+    pools.watermelonPool = piecePool(ToString(CollectableType::Watermelon), kCollectablesPerKind);
+    pools.lightBgTilePool = piecePool("LightBgTile", kBackgroundSquaresPerShade);
+    pools.darkBgTilePool = piecePool("DarkBgTile", kBackgroundSquaresPerShade);
+    return object;
+}
+
+GameObject& BuildFxPool(GameObject* parent) {
+    GameObject& object = Engine::CreateGameObject("FxPool", parent);
+    auto& pools = object.AddComponent<FxPool>();
+    const auto effectPool = [&](std::string_view name, int size) {
+        return AddPool(object, std::string(name), FxName(name), size);
+    };
+    pools.spawnParticles = effectPool("SpawnParticles", kEffectsPerKind);
+    pools.blueCandyExplosion = effectPool("BlueCandyExplosion", kEffectsPerKind);
+    pools.greenCandyExplosion = effectPool("GreenCandyExplosion", kEffectsPerKind);
+    pools.orangeCandyExplosion = effectPool("OrangeCandyExplosion", kEffectsPerKind);
+    pools.purpleCandyExplosion = effectPool("PurpleCandyExplosion", kEffectsPerKind);
+    pools.redCandyExplosion = effectPool("RedCandyExplosion", kEffectsPerKind);
+    pools.yellowCandyExplosion = effectPool("YellowCandyExplosion", kEffectsPerKind);
+    pools.horizontalStripedCandyExplosion = effectPool("HorizontalStripedCandyExplosion", kLineEffects);
+    pools.verticalStripedCandyExplosion = effectPool("VerticalStripedCandyExplosion", kLineEffects);
+    pools.wrappedCandyExplosion = effectPool("WrappedCandyExplosion", kEffectsPerKind);
+    pools.colorBombExplosion = effectPool("ColorBombExplosion", kEffectsPerKind);
+    pools.honeyExplosion = effectPool("HoneyExplosion", kEffectsPerKind);
+    pools.iceExplosion = effectPool("IceExplosion", kEffectsPerKind);
+    pools.syrupExplosion = effectPool("SyrupExplosion", kEffectsPerKind);
+    pools.marshmallowExplosion = effectPool("MarshmallowExplosion", kEffectsPerKind);
+    pools.chocolateExplosion = effectPool("ChocolateExplosion", kEffectsPerKind);
+    pools.collectableExplosion = effectPool("CollectableExplosion", kEffectsPerKind);
+    pools.complimentTextPool = effectPool("ComplimentText", kComplimentTexts);
+    return object;
+}
+
+}  // namespace
+
+namespace BoardTemplates {
+
+std::string PieceTemplate(SpecialCandyType type) {
+    return BoardName(ToString(type));
+}
+
+std::string PieceTemplate(CandyColor color) {
+    return BoardName(ToString(CandyTypeOf(color)));
+}
+
+}  // namespace BoardTemplates
+
+void RegisterBoardTemplates(Engine::Engine& engine) {
+    RegisterPieces(engine);
+    RegisterEffects(engine);
+    engine.RegisterTemplate(std::string(BoardTemplates::kTilePool), BuildTilePool);
+    engine.RegisterTemplate(std::string(BoardTemplates::kFxPool), BuildFxPool);
+}
+
+}  // namespace Lumora::Game::Common

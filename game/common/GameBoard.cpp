@@ -1,0 +1,103 @@
+#include "game/common/GameBoard.h"
+
+#include <cstdio>
+
+#include "game/common/BoardSounds.h"
+#include "game/common/FxPool.h"
+#include "game/common/PieceComponents.h"
+#include "game/common/TilePool.h"
+#include "game/common/VediveVuravManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/GameUi.h"
+#include "platform/engine/Tween.h"
+
+namespace Lumora::Game::Common {
+
+GameBoard::GameBoard() = default;
+
+GameBoard::~GameBoard() = default;
+
+void GameBoard::Awake() {
+    instance = this;
+}
+
+void GameBoard::Start() {
+    RegisterBoardSounds(gameSounds);
+}
+
+void GameBoard::OnDestroy() {
+    UnregisterBoardSounds(gameSounds);
+}
+
+int GameBoard::SelectedLevelNumber() const {
+    if (levelNumber > 0) return levelNumber;
+    const VediveVuravManager* manager = VediveVuravManager::instance;
+    return manager ? manager->lastSelectedLevel : 0;
+}
+
+void GameBoard::AnimBoardAndBg() {
+    constexpr float kSeconds = 0.5f;
+    if (TilePool* pieces = tilePool.get()) {
+        Engine::Tweens::MoveTo(pieces->gameObject(), {0, 0, 0}, kSeconds).SetEase(Engine::Ease::Spring);
+    }
+    if (Engine::GameObject* background = tileBoardBg.get()) {
+        Engine::Tweens::MoveLocalTo(*background, {0, -75, 0}, kSeconds).SetEase(Engine::Ease::Spring);
+    }
+}
+
+void GameBoard::UpdateScore(int score) {
+    gameState.score += score;
+    if (UI::GameUi* ui = gameUi.get()) {
+        ui->SetScore(gameState.score);
+        ui->SetProgressBar(gameState.score);
+    }
+}
+
+void GameBoard::UpdateLimitText() {
+    UI::GameUi* ui = gameUi.get();
+    if (!ui) return;
+    if (level.limitType == LimitType::Moves) {
+        ui->SetLimit(currentLimit);
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", currentLimit / 60, currentLimit % 60);
+    ui->SetLimit(std::string_view(text));
+}
+
+void GameBoard::StartGame() {
+    if (level.limitType == LimitType::Time) countdownRoutine = StartRoutine(StartCountdown());
+}
+
+void GameBoard::EndGame() {
+    if (countdownRoutine) StopRoutine(countdownRoutine);
+}
+
+void GameBoard::Continue() {
+    if (level.limitType == LimitType::Moves) {
+        currentLimit = gameConfig.numExtraMoves;
+        UpdateLimitText();
+        return;
+    }
+    currentLimit = gameConfig.numExtraTime;
+    UpdateLimitText();
+    countdownRoutine = StartRoutine(StartCountdown());
+}
+
+Engine::Routine GameBoard::StartCountdown() {
+    while (currentLimit > 0) {
+        --currentLimit;
+        UpdateLimitText();
+        co_await Engine::Wait(1.0);
+    }
+    if (Scenes::GameScene* scene = gameScene.get()) scene->CheckEndGame();
+}
+
+void GameBoard::ClearSuggestedMatch() {
+    for (const TileRef& piece : suggestedMatch) {
+        if (Tile* tile = piece.get()) FirePieceTrigger(tile->gameObject(), "Reset");
+    }
+    suggestedMatch.clear();
+}
+
+}  // namespace Lumora::Game::Common

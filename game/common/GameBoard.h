@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/common/BoardGrid.h"
+#include "game/common/GameConfiguration.h"
+#include "game/common/GameState.h"
+#include "game/common/Level.h"
+#include "game/common/Match.h"
+#include "game/common/MatchDetector.h"
+#include "game/common/Tile.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace Lumora::Game::Scenes {
+class GameScene;
+}
+namespace Lumora::Game::UI {
+class BoosterBar;
+class GameUi;
+}  // namespace Lumora::Game::UI
+
+namespace Lumora::Game::Common {
+
+class FxPool;
+class TilePool;
+
+// The board of one level: its grid of pieces, cell elements, level record and configuration, and the
+// flags that tell the rest of the game whether it is busy. Cell (x, y) is column x from the left and
+// row y from the top; its index is x + y * width.
+class GameBoard : public Engine::Behaviour {
+public:
+    enum class SwapDirection : std::int32_t { Horizontal = 0, Vertical = 1 };
+
+    // Two neighbouring pieces whose exchange makes a match; for found swaps tileA is the upper or left one.
+    struct Swap {
+        TileRef tileA;
+        TileRef tileB;
+    };
+
+    GameBoard();
+    ~GameBoard() override;
+
+    // The board of the running level scene.
+    static inline Engine::Ref<GameBoard> instance;
+
+    // ----- set in the scene -----
+    Engine::Ref<Scenes::GameScene> gameScene;
+    Engine::Ref<UI::GameUi> gameUi;
+    Engine::Ref<UI::BoosterBar> boosterBar;
+    Engine::Ref<TilePool> tilePool;
+    Engine::Ref<FxPool> fxPool;
+    // Its vertical position is the vertical centre of the grid.
+    Engine::Ref<Engine::GameObject> boardCenter;
+    Engine::Ref<Engine::GameObject> tileBoardBg;
+    // Clips the sound manager knows only while the board exists.
+    std::vector<Engine::AudioClipPtr> gameSounds;
+    // Template of the flying effect of the colour bomb and the end-of-level award.
+    std::string remainingMovesObj;
+    Engine::Ref<Engine::GameObject> movesTextPos;
+
+    // Which level ResetLevelData lays out: the file levelFile when that is set (tools and tests), else
+    // the resource "Levels/" + SelectedLevelNumber().
+    std::string levelFile;
+    // A level number set on the board wins over the game manager's selected level.
+    int levelNumber = 0;
+    // A configuration file to read instead of the "game_configuration" resource (tools and tests).
+    std::string configFile;
+    // Why the last LoadLevel or ResetLevelData failed; empty after a success.
+    std::string loadError;
+
+    // ----- level state -----
+    // The current record; its cells' element types are the live element state of the board.
+    Level level;
+    GameState gameState;
+    GameConfiguration gameConfig;
+    int currentLimit = 0;
+    // The honey, ice, weak-syrup (Syrup1) and strong-syrup (Syrup2) object of each cell, or null.
+    std::vector<Engine::Ref<Engine::GameObject>> honeys;
+    std::vector<Engine::Ref<Engine::GameObject>> ices;
+    std::vector<Engine::Ref<Engine::GameObject>> syrups1;
+    std::vector<Engine::Ref<Engine::GameObject>> syrups2;
+    // World centre of each cell.
+    std::vector<Engine::Vec3> tilePositions;
+    // Taken from the pieces laid out; the templates' size until then, so a level that starts without
+    // any piece still gets a proper grid.
+    float tileW = 1;
+    float tileH = 1;
+    std::vector<Swap> possibleSwaps;
+    std::vector<CollectableType> eligibleCollectables;
+
+    // ----- input and move state -----
+    bool drag = false;
+    bool helpDrag = false;
+    TileRef selectedTile;
+    TileRef lastSelectedTile;
+    int lastSelectedTileX = 0;
+    int lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    TileRef lastOtherSelectedTile;
+    int lastOtherSelectedTileX = 0;
+    int lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    bool inputLocked = false;
+    bool currentlyAwarding = false;
+    bool explodedChocolate = false;
+    int consecutiveCascades = 0;
+    std::vector<TileRef> suggestedMatch;
+    Engine::RoutineHandle suggestedMatchRoutine;
+    Engine::RoutineHandle countdownRoutine;
+
+    // Working state of the end-of-level award, the start-of-level gifts and the colour-bomb flight.
+    int randomIdx = 0;
+    int myNum = 0;
+    TileRef tempCandyTile;
+    Engine::Ref<Engine::GameObject> go;
+    std::vector<Engine::Ref<Engine::GameObject>> goAry;
+    // Candies held back for a tutorial.
+    std::vector<TileRef> AllcandiesAry;
+
+    HorizontalMatchDetector horizontalMatchDetector;
+    VerticalMatchDetector verticalMatchDetector;
+    TshapedMatchDetector tShapedMatchDetector;
+    LshapedMatchDetector lShapedMatchDetector;
+
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+    // levelNumber when set, else the level the player chose (the game manager's lastSelectedLevel).
+    int SelectedLevelNumber() const;
+
+    // ----- grid -----
+    int width() const { return grid_.width(); }
+    int height() const { return grid_.height(); }
+    // The piece of the cell; null for an empty cell, a hole or outside the board.
+    Tile* GetTile(int x, int y) const { return grid_.Get(x, y); }
+    // Stores the piece (or null) in the cell; nothing outside the board. Only the grid changes, not
+    // the piece's own x and y.
+    void SetTile(Tile* tile, int x, int y) { grid_.Set(tile, x, y); }
+    // The piece in each cell, null for an empty cell or a hole. Change it through SetTile.
+    const std::vector<TileRef>& tiles() const { return grid_.tiles(); }
+    const BoardGrid& grid() const { return grid_; }
+    bool IsHole(int x, int y) const { return grid_.IsHole(x, y); }
+
+    // ----- set-up -----
+    void InitializeObjectPools();
+    // Loads the configuration, then lays the level out. False (and loadError) when either fails to
+    // load; the board then stays as it was.
+    bool LoadLevel();
+    // Lays the selected level out afresh from its file.
+    bool ResetLevelData();
+    // The piece for a level cell entry; null for an entry that starts without a piece.
+    Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
+    // A random candy that makes no line of three with the two pieces to its left or the two above; during
+    // play (runtime) possibly a collectable that is still owed. Null when every colour is excluded.
+    Tile* CreateTile(int x, int y, bool runtime);
+    void CreateSpawnParticles(Engine::Vec2 position);
+    // Nothing when the level lists no colour.
+    std::optional<CandyColor> GetRandomCandyColor() const;
+    static bool IsNormalCandy(const Tile* tile) { return tile && tile->IsNormalCandy(); }
+    static bool IsSpecialCandy(const Tile* tile) { return tile && tile->IsSpecialCandy(); }
+
+    // ----- score, limit and play -----
+    void UpdateScore(int score);
+    void UpdateLimitText();
+    void StartGame();
+    void EndGame();
+    // Grants the extra moves or seconds the player accepted.
+    void Continue();
+    // Takes the shown hint away.
+    void ClearSuggestedMatch();
+    void AnimBoardAndBg();
+
+    // ----- matches -----
+    bool HasHorizontalMatch(int x, int y) const;
+    bool HasVerticalMatch(int x, int y) const;
+    bool HasMatch(int x, int y) const;
+    std::vector<Swap> DetectPossibleSwaps();
+    // The matches one resolution pass takes: T shapes first, else L shapes, else lines, with the lines
+    // that share no piece with the shapes taken.
+    std::vector<Match> DetectPassMatches() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine StartCountdown();
+    bool LoadConfiguration();
+    bool ValidateLevel(const Level& candidate, const std::string& source);
+    void ReturnEveryPooledObject();
+    void LayOutPieces();
+    void LayOutCellsAndBackground();
+    void LayOutElements();
+    void FitCamera();
+    Tile* TakePiece(Core::ObjectPool* pool, int x, int y);
+
+    BoardGrid grid_;
+    // Scratch list of CreateTile, kept to spare an allocation per cell.
+    std::vector<CandyColor> candidateColors_;
+};
+
+}  // namespace Lumora::Game::Common
