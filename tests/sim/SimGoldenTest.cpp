@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// lumora-sim is built beside the test program.
+fs::path SimProgram() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "lumora-sim";
+}
+
+fs::path Fixture(const std::string& name) {
+    return fs::path(LUMORA_SOURCE_DIR) / "tests/sim/fixtures" / name;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct SimRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+SimRun RunSim(const std::vector<std::string>& args) {
+    const fs::path errFile = fs::path(::testing::TempDir()) / "lumora-sim-stderr.txt";
+    std::string command = Quoted(SimProgram().string());
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " 2>" + Quoted(errFile.string());
+    SimRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadFile(errFile);
+    return run;
+}
+
+class Sim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(SimProgram())) << "build the lumora-sim target: " << SimProgram();
+    }
+};
+
+struct GoldenCase {
+    std::string level;
+    std::vector<std::string> options;
+    std::string golden;
+};
+
+// LUMORA_UPDATE_GOLDENS=1 rewrites the golden files from the current output.
+TEST_F(Sim, PrintsTheSetUpBoardExactlyAsTheGoldenFiles) {
+    const std::vector<GoldenCase> cases = {
+        {"every_piece.json", {}, "every_piece.txt"},
+        {"random_fill.json", {"--seed", "7"}, "random_fill.seed7.txt"},
+        {"random_fill.json", {"--seed", "7", "--format", "json"}, "random_fill.seed7.json.out"},
+        {"designed_matches.json", {"--format", "json"}, "designed_matches.json.out"},
+    };
+    const bool update = std::getenv("LUMORA_UPDATE_GOLDENS") != nullptr;
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::vector<std::string> args = {"--level", Fixture(c.level).string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const SimRun run = RunSim(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        if (update) std::ofstream(Fixture(c.golden), std::ios::binary) << run.out;
+        EXPECT_EQ(run.out, ReadFile(Fixture(c.golden)));
+    }
+}
+
+TEST_F(Sim, TheSameSeedGivesTheSameBoardAndAnotherSeedAnother) {
+    const std::vector<std::string> seven = {"--level", Fixture("random_fill.json").string(), "--seed", "7"};
+    const std::vector<std::string> eight = {"--level", Fixture("random_fill.json").string(), "--seed", "8"};
+    EXPECT_EQ(RunSim(seven).out, RunSim(seven).out);
+    EXPECT_NE(RunSim(seven).out, RunSim(eight).out);
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+};
+
+TEST_F(Sim, RefusesBadCommandLinesAndFilesWithTheirOwnExitCodes) {
+    const std::string level = Fixture("every_piece.json").string();
+    const std::vector<FailureCase> cases = {
+        {"no level", {}, 2, "--level FILE is required"},
+        {"unknown option", {"--level", level, "--moves", "3"}, 2, "unknown argument '--moves'"},
+        {"unknown format", {"--level", level, "--format", "xml"}, 2, "--format is text or json"},
+        {"negative seed", {"--level", level, "--seed", "-1"}, 2, "--seed needs a non-negative integer"},
+        {"option without value", {"--level"}, 2, "--level needs a value"},
+        {"missing level file",
+         {"--level", "no/such/level.json"},
+         3,
+         "no/such/level.json: the file cannot be read"},
+        {"tiles shorter than the board",
+         {"--level", Fixture("short_tiles.json").string()},
+         3,
+         "short_tiles.json: tiles has 8 entries but width x height is 9"},
+        {"a cell with an unknown candy",
+         {"--level", Fixture("bad_candy_type.json").string()},
+         3,
+         "bad_candy_type.json: tiles[4].type: 'Purpel' is not a CandyType"},
+        {"a broken configuration",
+         {"--level", level, "--config", Fixture("bad_config.json").string()},
+         3,
+         "bad_config.json: scoreOverrides[0]"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimRun run = RunSim(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing is printed for a board that was not set up";
+    }
+}
+
+}  // namespace
