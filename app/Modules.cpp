@@ -1,13 +1,37 @@
 #include "app/Modules.h"
 
+#include <vector>
+
 #include "app/DevGallery.h"
+#include "app/SceneDump.h"
+#include "core/BaseScene.h"
+#include "core/CoreModule.h"
+#include "core/FrameworkDemo.h"
 #include "platform/engine/Engine.h"
 
 namespace Lumora::App {
+namespace {
+
+std::vector<const Engine::GameObject*> OpenPopups() {
+    std::vector<const Engine::GameObject*> popups;
+    for (const Core::BaseScene* scene : Engine::Engine::Get().FindObjectsOfType<Core::BaseScene>()) {
+        for (const auto& popup : scene->currentPopups) {
+            if (popup) popups.push_back(popup.get());
+        }
+    }
+    return popups;
+}
+
+}  // namespace
 
 // One line per module; each module's Register function adds its scenes, templates and popups.
 void RegisterAllModules(Engine::Engine& engine) {
+    Core::RegisterCoreModule();
     RegisterDevGallery(engine);
+
+    const Core::FrameworkDemoActions actions = Core::MakeFrameworkDemoActions();
+    SetGalleryHooks({actions.openStackedPopups, actions.sceneFade, actions.playSound});
+    SetOpenPopupsProvider(OpenPopups);
 }
 
 std::string StartScene(const Engine::Engine& engine) {

@@ -11,7 +11,9 @@
 #include "app/FrameStats.h"
 #include "app/Modules.h"
 #include "app/SceneDump.h"
+#include "core/FrameRate.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/ui/DrawList.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdl/OffscreenTarget.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/store/DataFolder.h"
@@ -135,8 +138,8 @@ struct Session {
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);
             ++frame;
             // Nothing waits on vsync when the frame was not redrawn, so pace the loop ourselves.
-            const auto next = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                       1.0 / Engine::Application::targetFrameRate()));
+            const auto next = t0 + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(1.0 / Core::FrameRate::target()));
             std::this_thread::sleep_until(next);
         }
         if (!options.screenshot.empty()) {
@@ -167,6 +170,7 @@ int Run(const Options& options, Clock::time_point started) {
     Platform::SdlLibraries sdl(!options.headless);
     if (!sdl.ok()) return 1;
     std::unique_ptr<Platform::SdlWindow> window;
+    std::unique_ptr<Platform::SdlAudio> audio;
     if (!options.headless) {
         Platform::WindowOptions windowOptions;
         windowOptions.width = options.width;
@@ -175,6 +179,8 @@ int Run(const Options& options, Clock::time_point started) {
         windowOptions.software = options.software;
         window = Platform::SdlWindow::Open(windowOptions);
         if (!window) return 1;
+        audio = Platform::SdlAudio::Open();  // without a device the game plays silently
+        Engine::Audio::SetBackend(audio.get());
     } else {
         Engine::Screen::SetSize(options.width, options.height);
     }
@@ -200,6 +206,8 @@ int Run(const Options& options, Clock::time_point started) {
             host.engine().Quit();
         }
     }
+    Engine::Audio::SetBackend(nullptr);
+    audio.reset();
     window.reset();
     Engine::Store::Use(nullptr);
     return code;

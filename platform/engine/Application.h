@@ -20,10 +20,6 @@ public:
     // Every address handed on so far (for tests and tools).
     static const std::vector<std::string>& openedUrls();
 
-    // Frames per second the host's loop aims at.
-    static int targetFrameRate() { return targetFrameRate_; }
-    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
-
     // The folder for the player's files (store, cached downloads); the host sets it at start-up.
     static const std::string& persistentDataPath() { return persistentDataPath_; }
     static void SetPersistentDataPath(std::string path) { persistentDataPath_ = std::move(path); }
@@ -34,7 +30,6 @@ public:
 
 private:
     static inline bool quitRequested_ = false;
-    static inline int targetFrameRate_ = 60;
     static inline std::string persistentDataPath_;
 };
 
