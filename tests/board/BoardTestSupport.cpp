@@ -1,5 +1,7 @@
 #include "tests/board/BoardTestSupport.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -103,6 +105,11 @@ std::vector<Engine::Vec3> ActivePositions(const Core::ObjectPool* pool) {
 
 void BoardTest::SetUp() {
     previousRoot_ = Engine::Resources::Root();
+    // Every level start logs its zoom; only warnings and errors are worth a test's output.
+    previousLog_ = Engine::Log::SetSink([](Engine::LogLevel level, std::string_view line) {
+        if (level != Engine::LogLevel::Info)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    });
     Engine::Resources::SetRoot(std::string(LUMORA_SOURCE_DIR) + "/resources");
     Engine::Random::InitState(1);
     Game::Common::RegisterBoardTemplates(host_.engine());
@@ -112,12 +119,14 @@ void BoardTest::SetUp() {
 
 void BoardTest::TearDown() {
     Engine::Resources::SetRoot(previousRoot_);
+    Engine::Log::SetSink(std::move(previousLog_));
     for (const std::string& file : files_) std::remove(file.c_str());
 }
 
 std::string BoardTest::WriteLevel(const std::string& text) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = ::testing::TempDir() + "board_" + test->test_suite_name() + "_" + test->name() +
+    // Tests may run in parallel processes.
+    const std::string path = ::testing::TempDir() + "board_" + std::to_string(getpid()) + "_" + test->name() +
                              "_" + std::to_string(files_.size()) + ".json";
     std::ofstream(path, std::ios::binary) << text;
     files_.push_back(path);

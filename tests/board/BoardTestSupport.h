@@ -10,6 +10,7 @@
 #include "core/ObjectPool.h"
 #include "game/common/BoardAssembly.h"
 #include "game/common/GameBoard.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -50,6 +51,7 @@ private:
     Platform::HeadlessHost host_;
     Game::Common::BoardAssembly scene_;
     std::string previousRoot_;
+    Engine::Log::Sink previousLog_;
     std::vector<std::string> files_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -43,7 +44,9 @@ struct SimRun {
 };
 
 SimRun RunSim(const std::vector<std::string>& args) {
-    const fs::path errFile = fs::path(::testing::TempDir()) / "lumora-sim-stderr.txt";
+    // Tests may run in parallel processes.
+    const fs::path errFile =
+        fs::path(::testing::TempDir()) / ("lumora-sim-stderr-" + std::to_string(getpid()) + ".txt");
     std::string command = Quoted(SimProgram().string());
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " 2>" + Quoted(errFile.string());
@@ -56,6 +59,7 @@ SimRun RunSim(const std::vector<std::string>& args) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = ReadFile(errFile);
+    fs::remove(errFile);
     return run;
 }
 
