@@ -11,6 +11,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/PartKinds.h"
 #include "platform/engine/ui/RectMask.h"
 #include "platform/engine/ui/UiLayout.h"
 
@@ -49,12 +50,15 @@ struct WorldItem {
 
 void CollectWorld(const GameObject& object, std::vector<WorldItem>& out) {
     if (!object.activeSelf()) return;
-    if (const Canvas* c = object.GetComponent<Canvas>(); c && c->enabled()) return;
+    if (FindPart<Canvas>(object, kPartCanvas)) return;
     for (const auto& component : object.components()) {
-        if (!component->enabled()) continue;
-        if (const auto* s = dynamic_cast<const SpriteRenderer*>(component.get())) {
+        const unsigned kinds = PartKindsOf(*component);
+        if (!(kinds & (kPartSprite | kPartParticles)) || !component->enabled()) continue;
+        if (kinds & kPartSprite) {
+            const auto* s = static_cast<const SpriteRenderer*>(component.get());
             out.push_back({s->sortingOrder, s, nullptr});
-        } else if (const auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
+        } else {
+            const auto* p = static_cast<const ParticleSystem*>(component.get());
             out.push_back({p->sortingOrder, nullptr, p});
         }
     }
@@ -127,24 +131,25 @@ private:
 
     void Element(const GameObject& object, const ElementFrame& frame, float alpha, float canvasScale) {
         if (!object.activeSelf()) return;
-        if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        if (const auto* group = FindPart<CanvasGroup>(object, kPartCanvasGroup)) {
             alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
         }
         if (alpha <= 0) return;
+        bool masks = false;
         for (const auto& component : object.components()) {
-            if (!component->enabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                ImageCommand(*image, frame, alpha);
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                TextCommand(*text, frame, alpha);
-            } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
-                UiParticles(*particles, frame, alpha);
+            const unsigned kinds = PartKindsOf(*component);
+            if (!(kinds & (kPartImage | kPartText | kPartParticles | kPartRectMask)) || !component->enabled())
+                continue;
+            if (kinds & kPartImage) {
+                ImageCommand(*static_cast<const Image*>(component.get()), frame, alpha);
+            } else if (kinds & kPartText) {
+                TextCommand(*static_cast<const Text*>(component.get()), frame, alpha);
+            } else if (kinds & kPartParticles) {
+                UiParticles(*static_cast<const ParticleSystem*>(component.get()), frame, alpha);
+            } else {
+                masks = true;
             }
         }
-        const bool masks = [&] {
-            const auto* mask = object.GetComponent<RectMask>();
-            return mask && mask->enabled();
-        }();
         if (masks) {
             const Rect bounds = frame.ScreenBounds();
             clipStack_.push_back(clipStack_.empty() ? bounds : Rect::Intersection(clipStack_.back(), bounds));

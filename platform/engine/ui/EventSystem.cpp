@@ -7,6 +7,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PartKinds.h"
 #include "platform/engine/ui/RectMask.h"
 #include "platform/engine/ui/UiLayout.h"
 
@@ -21,21 +22,19 @@ Ref<EventSystem>& Current() {
 // The topmost raycast target in `object`'s subtree (drawn last is on top), or null.
 Graphic* HitInSubtree(const GameObject& object, const ElementFrame& frame, Vec2 screen) {
     if (!object.activeSelf()) return nullptr;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
-        group && group->enabled() && !group->blocksRaycasts) {
+    if (const auto* group = FindPart<CanvasGroup>(object, kPartCanvasGroup);
+        group && !group->blocksRaycasts) {
         return nullptr;
     }
-    if (const RectMask* mask = object.GetComponent<RectMask>();
-        mask && mask->enabled() && !frame.Contains(screen)) {
-        return nullptr;
-    }
+    if (FindPart<RectMask>(object, kPartRectMask) && !frame.Contains(screen)) return nullptr;
     const auto& children = object.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (Graphic* hit = HitInSubtree(**it, ChildFrame(frame, **it), screen)) return hit;
     }
     for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->enabled() && graphic->raycastTarget && frame.Contains(screen)) return graphic;
+        if (!(PartKindsOf(*component) & kPartGraphic)) continue;
+        auto* graphic = static_cast<Graphic*>(component.get());
+        if (graphic->enabled() && graphic->raycastTarget && frame.Contains(screen)) return graphic;
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/PartKinds.h"
 
 namespace Lumora::Engine {
 namespace {
@@ -19,15 +20,14 @@ struct Layout {
 };
 
 Layout LayoutOf(const GameObject& object) {
-    if (const auto* rt = object.GetComponent<RectTransform>()) {
+    if (const auto* rt = FindPart<RectTransform>(object, kPartRectTransform)) {
         return {rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta};
     }
     return {};
 }
 
 Canvas* EnabledCanvas(const GameObject& object) {
-    Canvas* canvas = object.GetComponent<Canvas>();
-    return canvas && canvas->enabled() ? canvas : nullptr;
+    return FindPart<Canvas>(object, kPartCanvas);
 }
 
 }  // namespace
