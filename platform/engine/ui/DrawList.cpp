@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <type_traits>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -20,20 +22,25 @@ namespace {
 
 constexpr float kRadToDeg = 180.0f / kPi;
 
+// Mixes whole words rather than bytes: a frame hashes every command it shows.
 struct Hash {
     std::uint64_t value = 1469598103934665603ull;
-    void Bytes(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    void Word(std::uint64_t w) {
+        value ^= w + 0x9E3779B97F4A7C15ull + (value << 6) + (value >> 2);
+        value *= 0xBF58476D1CE4E5B9ull;
     }
     template <class T>
     void Value(const T& v) {
-        Bytes(&v, sizeof v);
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[(sizeof(T) + 7) / 8 * 8] = {};
+        std::memcpy(bytes, &v, sizeof(T));
+        for (std::size_t i = 0; i < sizeof bytes; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            Word(w);
+        }
     }
-    void String(const std::string* s) {
-        if (s) Bytes(s->data(), s->size());
-        Value(s ? s->size() : std::size_t{0});
-    }
+    void String(const std::string* s) { Word(s ? std::hash<std::string>{}(*s) : 0); }
 };
 
 Color WithAlpha(Color c, float alpha) {

@@ -30,8 +30,8 @@ void AddRegion(std::vector<Rect>& regions, Rect r) {
 }  // namespace
 
 FrameDamage::Result FrameDamage::Update(const DrawList& list, int screenWidth, int screenHeight) {
-    std::vector<Drawn> current;
-    current.reserve(list.commands.size());
+    std::vector<Drawn>& current = scratch_;
+    current.clear();
     for (const DrawCommand& c : list.commands) {
         current.push_back({CommandHash(c), CommandBounds(c, static_cast<float>(screenWidth))});
     }
@@ -88,7 +88,7 @@ FrameDamage::Result FrameDamage::Update(const DrawList& list, int screenWidth, i
             result.regions.clear();
         }
     }
-    previous_ = std::move(current);
+    previous_.swap(current);
     previousClear_ = list.clearColor;
     width_ = screenWidth;
     height_ = screenHeight;

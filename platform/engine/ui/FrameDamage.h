@@ -32,6 +32,7 @@ private:
     };
 
     std::vector<Drawn> previous_;
+    std::vector<Drawn> scratch_;  // kept to spare an allocation a frame
     Color previousClear_;
     int width_ = 0, height_ = 0;
     bool valid_ = false;
