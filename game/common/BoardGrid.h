@@ -47,10 +47,44 @@ public:
     // The code of cell (0, 0); the others follow at +1 per column and +stride() per row.
     const std::uint8_t* FirstCode() const { return codes_.data() + PaddedIndex(0, 0); }
     std::uint8_t CodeAt(int x, int y) const { return codes_[PaddedIndex(x, y)]; }
-    // Swaps the codes of two cells, for trial exchanges that leave the pieces where they are.
-    void SwapCodes(int paddedA, int paddedB) { std::swap(codes_[paddedA], codes_[paddedB]); }
+    // Whether the candy at a padded index lies in a line of three or more along `step` (1: the row,
+    // stride(): the column). Only two cells each way can matter; the border stops every look at the edge.
+    bool InLineOfThree(int padded, int step) const {
+        const std::uint8_t* cell = codes_.data() + padded;
+        const std::uint8_t color = *cell;
+        if (!IsCandyCode(color)) return false;
+        const bool before1 = cell[-step] == color;
+        const bool before2 = before1 && cell[-2 * step] == color;
+        const bool after1 = cell[step] == color;
+        const bool after2 = after1 && cell[2 * step] == color;
+        return 1 + before1 + before2 + after1 + after2 >= 3;
+    }
+    bool InAnyLineOfThree(int padded) const {
+        return InLineOfThree(padded, 1) || InLineOfThree(padded, stride_);
+    }
+    // Whether exchanging the pieces of cell `first` and its neighbour `first + step` (step 1: right,
+    // stride(): below) would put either of them in a line of three, as if tested on the exchanged grid.
+    bool ExchangeMakesLine(int first, int step) const {
+        const std::uint8_t* a = codes_.data() + first;
+        const std::uint8_t* b = a + step;
+        const std::uint8_t p = *a;
+        const std::uint8_t q = *b;
+        if (p == q) return InAnyLineOfThree(first) || InAnyLineOfThree(first + step);
+        // After the exchange a holds q and b holds p. Along the exchange a line through a can only run
+        // away from b and one through b away from a; across it, the neighbours are unchanged.
+        const int across = step == 1 ? stride_ : 1;
+        const bool aLines =
+            IsCandyCode(q) && ((a[-step] == q && a[-2 * step] == q) || PairAround(a, q, across));
+        return aLines || (IsCandyCode(p) && ((b[step] == p && b[2 * step] == p) || PairAround(b, p, across)));
+    }
 
     static bool IsCandyCode(std::uint8_t code) { return code < kNonCandy; }
+    // Two cells of `color` next to `cell` along `step` that would make a line of three with it.
+    static bool PairAround(const std::uint8_t* cell, std::uint8_t color, int step) {
+        const bool before = cell[-step] == color;
+        const bool after = cell[step] == color;
+        return (before && (after || cell[-2 * step] == color)) || (after && cell[2 * step] == color);
+    }
     static std::uint8_t CodeOf(const Tile* tile);
 
 private:

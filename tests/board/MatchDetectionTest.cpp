@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,6 +225,48 @@ TEST_F(MatchDetection, PossibleSwapsMoveAnyPieceButNeverAnEmptyCell) {
     ASSERT_EQ(swaps.size(), 1u);
     EXPECT_EQ(board().grid().IndexOf(swaps[0].tileA.get()), 2) << "the marshmallow may be exchanged";
     EXPECT_EQ(board().grid().IndexOf(swaps[0].tileB.get()), 3);
+}
+
+// The search exchanges only the cells' codes; exchanging the pieces themselves on the grid and asking
+// HasMatch must give the same swaps, on boards of every kind of piece.
+TEST_F(MatchDetection, PossibleSwapsAgreeWithExchangingThePiecesThemselves) {
+    const std::vector<std::string> codes = {"R",  "G",  "B", "R", "G", "B", "Rh",
+                                            "Gv", "Bw", "*", "M", "c", ".", "#"};
+    std::mt19937 random(4);
+    for (int board_ = 0; board_ < 40; ++board_) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 7; ++y) {
+            std::string row;
+            for (int x = 0; x < 8; ++x) row += (x ? " " : "") + codes[random() % codes.size()];
+            rows.push_back(row);
+        }
+        LoadRows(rows);
+        std::vector<std::pair<int, int>> expected;
+        const auto tryExchange = [&](int x, int y, int ox, int oy) {
+            Game::Common::Tile* p = board().GetTile(x, y);
+            Game::Common::Tile* q = board().GetTile(ox, oy);
+            if (!p || !q) return;
+            board().SetTile(q, x, y);
+            board().SetTile(p, ox, oy);
+            if (board().HasMatch(x, y) || board().HasMatch(ox, oy)) {
+                expected.emplace_back(board().grid().CellIndex(x, y), board().grid().CellIndex(ox, oy));
+            }
+            board().SetTile(p, x, y);
+            board().SetTile(q, ox, oy);
+        };
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                if (x < 7) tryExchange(x, y, x + 1, y);
+                if (y < 6) tryExchange(x, y, x, y + 1);
+            }
+        }
+        std::vector<std::pair<int, int>> found;
+        for (const GameBoard::Swap& swap : board().DetectPossibleSwaps()) {
+            found.emplace_back(board().grid().IndexOf(swap.tileA.get()),
+                               board().grid().IndexOf(swap.tileB.get()));
+        }
+        ASSERT_EQ(found, expected) << ::testing::PrintToString(rows);
+    }
 }
 
 }  // namespace
