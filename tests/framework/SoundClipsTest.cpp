@@ -92,6 +92,7 @@ TEST(SoundClips, StreamedBlocksMatchOneLongRenderAndTheLoopHasNoSeam) {
 }
 
 TEST(SoundClips, RenderingIsDeterministic) {
+    Lumora::Core::RegisterGameSounds();
     const AudioClipPtr rain = AudioClips::Get("Rain");
     ASSERT_TRUE(rain);
     EXPECT_EQ(Render(rain, 1000, 2048), Render(rain, 1000, 2048));
