@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Prints every figure of bench/targets.txt beside its target, one a line, then "N passed, M failed".
+
+usage: report.py TARGETS RUN_DIR
+RUN_DIR holds bench.json (Google Benchmark's JSON output) and, when the front end ran, frames.txt
+(its --frame-stats output) and time.txt (/usr/bin/time -v). Exits 1 when a target is missed.
+"""
+
+import json
+import re
+import sys
+from pathlib import Path
+
+TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+SHOWN_UNITS = {"us": "µs"}
+# Front-end figures that bench/run does not measure yet, with the reason shown beside them.
+NOT_MEASURED = {"idle-cpu": "bench/run has no idle-scene run yet"}
+
+
+class Target:
+    def __init__(self, line):
+        figure, limit, self.what = (part.strip() for part in line.rsplit("|", 2))
+        number, _, self.unit = limit.partition(" ")
+        self.limit = float(number)
+        self.figure = figure
+        self.is_app = figure.startswith("app:")
+        if self.is_app:
+            self.app_figure = figure[len("app:"):]
+        else:
+            pattern, _, counter = figure.partition(" ")
+            self.pattern = re.compile(pattern)
+            match = re.fullmatch(r"(\S+?)(?:\[(\w+)\])?", counter.strip()) if counter.strip() else None
+            self.counter = match.group(1) if match else None
+            self.counter_unit = match.group(2) if match else None
+
+
+def read_targets(path):
+    targets = []
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.lstrip().startswith("#"):
+            targets.append(Target(line))
+    return targets
+
+
+def convert(value, from_unit, to_unit):
+    if from_unit in TIME_UNITS and to_unit in TIME_UNITS:
+        return value * TIME_UNITS[from_unit] / TIME_UNITS[to_unit]
+    return value
+
+
+def benchmark_runs(bench_json):
+    """One entry per benchmark run name: the median aggregate when there are repetitions."""
+    runs = {}
+    for entry in bench_json.get("benchmarks", []):
+        name = entry.get("run_name", entry["name"])
+        if entry.get("error_occurred"):
+            runs[name] = {"error": entry.get("error_message", "error")}
+            continue
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                runs[name] = entry
+        else:
+            runs.setdefault(name, entry)
+    return runs
+
+
+def bench_figures(target, runs):
+    """(label, value in the target's unit or None, note) for each matching benchmark."""
+    figures = []
+    for name, run in runs.items():
+        if not target.pattern.search(name):
+            continue
+        if "error" in run:
+            figures.append((name, None, run["error"]))
+        elif target.counter:
+            if target.counter not in run:
+                figures.append((name, None, f"no counter {target.counter}"))
+            else:
+                unit = target.counter_unit or target.unit
+                figures.append((name, convert(float(run[target.counter]), unit, target.unit), ""))
+        else:
+            figures.append((name, convert(float(run["real_time"]), run["time_unit"], target.unit), ""))
+    return figures
+
+
+def app_figures(run_dir):
+    """The front end's figures by name; a figure it did not report is absent."""
+    figures = {}
+    frames = run_dir / "frames.txt"
+    if frames.exists():
+        text = frames.read_text(encoding="utf-8", errors="replace")
+        if match := re.search(r"update\+render ms: median ([\d.]+) p99 ([\d.]+)", text):
+            figures["frame-median"] = float(match.group(1))
+            figures["frame-p99"] = float(match.group(2))
+        if match := re.search(r"first frame presented after: ([\d.]+) ms", text):
+            figures["first-frame"] = float(match.group(1))
+    usage = run_dir / "time.txt"
+    if usage.exists():
+        text = usage.read_text(encoding="utf-8", errors="replace")
+        if match := re.search(r"Maximum resident set size \(kbytes\): (\d+)", text):
+            figures["peak-memory"] = int(match.group(1)) / 1024
+    return figures
+
+
+def show(value, unit):
+    shown = SHOWN_UNITS.get(unit, unit)
+    if value is None:
+        return "-"
+    text = f"{value:.3g}" if abs(value) < 1000 else f"{value:.0f}"
+    return f"{text} {shown}".strip()
+
+
+def main():
+    targets_path, run_dir = sys.argv[1], Path(sys.argv[2])
+    bench_path = run_dir / "bench.json"
+    runs = benchmark_runs(json.loads(bench_path.read_text())) if bench_path.exists() else {}
+    app = app_figures(run_dir)
+    app_note = (run_dir / "app-note.txt").read_text().strip() if (run_dir / "app-note.txt").exists() else ""
+
+    passed = failed = missing = 0
+    for target in read_targets(targets_path):
+        limit = show(target.limit, target.unit)
+        if target.is_app:
+            value = app.get(target.app_figure)
+            note = NOT_MEASURED.get(target.app_figure) or app_note or "not reported"
+            figures = [(target.figure, value, "" if value is not None else note)]
+        else:
+            figures = bench_figures(target, runs) or [(target.figure, None, "no such benchmark yet")]
+        for label, value, note in figures:
+            if value is None:
+                verdict = "missing"
+                missing += 1
+            elif value <= target.limit:
+                verdict = "pass"
+                passed += 1
+            else:
+                verdict = "FAIL"
+                failed += 1
+            detail = f"{label}" + (f": {note}" if note else "")
+            print(f"{verdict:<8} {show(value, target.unit):>11}  <= {limit:<8} {target.what}  [{detail}]")
+    if missing:
+        print(f"{missing} missing (not counted)")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
