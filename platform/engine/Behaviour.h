@@ -16,6 +16,7 @@ struct Collision2D;
 // Update), Update and LateUpdate every frame, OnDisable, OnDestroy.
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
     ~Behaviour() override;
 
     // Runs the routine now up to its first wait; it ends with this behaviour or its object's deactivation.
@@ -47,6 +48,7 @@ private:
     friend class Engine;
     bool started_ = false;
     bool registered_ = false;
+    std::size_t registryIndex_ = 0;  // place in the engine's behaviour list
 };
 
 }  // namespace Lumora::Engine

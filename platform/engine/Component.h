@@ -27,6 +27,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // Set by Behaviour, so the engine tells behaviours apart without a cast per call.
+    bool isBehaviour_ = false;
+
 private:
     friend class GameObject;
     friend class Engine;

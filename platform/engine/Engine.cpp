@@ -257,9 +257,13 @@ GameObject* Engine::FindWithTag(std::string_view tag) {
 // ----- lifecycle -----
 
 void Engine::OnComponentAttached(Component& component) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !behaviour->registered_) {
-        behaviour->registered_ = true;
-        behaviours_.push_back(behaviour);
+    if (component.isBehaviour_) {
+        auto& behaviour = static_cast<Behaviour&>(component);
+        if (!behaviour.registered_) {
+            behaviour.registered_ = true;
+            behaviour.registryIndex_ = behaviours_.size();
+            behaviours_.push_back(&behaviour);
+        }
     }
     if (constructionDepth_ > 0) {
         pendingActivation_.push_back({Ref<Component>(&component), {}});
@@ -320,25 +324,31 @@ void Engine::RefreshComponent(Component& component) {
 }
 
 void Engine::RefreshSubtree(GameObject& root) {
-    std::vector<Ref<Component>> components;
+    // Lifecycle calls may change the tree, so walk a snapshot; nested refreshes take their own list.
+    if (scratchDepth_ == scratchLists_.size()) scratchLists_.emplace_back();
+    std::vector<Ref<Component>>& components = scratchLists_[scratchDepth_++];
+    components.clear();
     CollectSubtree(root, components);
-    for (const auto& ref : components) {
-        if (Component* c = ref.get()) RefreshComponent(*c);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (Component* c = components[i].get()) RefreshComponent(*c);
     }
+    components.clear();
+    --scratchDepth_;
 }
 
 void Engine::OnBehaviourDestroyed(Behaviour& behaviour) {
     routines_.StopAllOwnedBy(behaviour.handleId());
     routines_.CancelAllInvokes(behaviour.handleId());
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), &behaviour);
-    if (it != behaviours_.end()) {
-        *it = nullptr;
+    const std::size_t index = behaviour.registryIndex_;
+    if (behaviour.registered_ && index < behaviours_.size() && behaviours_[index] == &behaviour) {
+        behaviours_[index] = nullptr;
         behavioursDirty_ = true;
     }
 }
 
 void Engine::CompactBehaviours() {
     std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     behavioursDirty_ = false;
 }
 

@@ -155,6 +155,8 @@ private:
     std::vector<std::function<void()>> runningNextFrameCalls_;
     int constructionDepth_ = 0;
     std::vector<Pending> pendingActivation_;
+    std::deque<std::vector<Ref<Component>>> scratchLists_;  // a deque: nested walks keep their list in place
+    std::size_t scratchDepth_ = 0;
     Engine* previous_ = nullptr;
 };
 
