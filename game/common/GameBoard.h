@@ -206,6 +206,40 @@ private:
     BoardGrid grid_;
     // Scratch list of CreateTile, kept to spare an allocation per cell.
     std::vector<CandyColor> candidateColors_;
+
+    // ----- hints -----
+public:
+    // The idle hint: waits TimeBetweenRandomMatchSuggestions, then HighlightRandomMatch.
+    Engine::Routine HighlightRandomMatchAsync();
+    // Shows one usable swap, else a colour bomb beside a candy; with neither, regenerates the board.
+    void HighlightRandomMatch();
+    // The line `piece` would complete standing at (x, y): itself, then the candies of its colour to the
+    // left and right when the row makes a line, else above and below.
+    std::vector<TileRef> GetTilesToHighlight(Tile* piece, int x, int y) const;
+    // Two seconds after it starts, every plain candy gives way to a fresh random one.
+    Engine::Routine RegenerateLevel();
+    // Shrinks the pieces away and back while the board regenerates.
+    Engine::Routine TweenBoard(float waitTime);
+    // Stops the idle-hint routine, if one runs, and starts it afresh.
+    void RestartSuggestedMatchRoutine();
+    void StopSuggestedMatchRoutine();
+    // The live element of a cell; None outside the board.
+    ElementType ElementAt(int x, int y) const;
+    // An iced cell's piece can be neither picked nor swapped into.
+    bool IsIced(int x, int y) const { return ElementAt(x, y) == ElementType::Ice; }
+
+private:
+    // Whether a found swap may be shown: both pieces still in their cells, neither a blocker nor iced.
+    bool IsHintable(const Swap& swap) const;
+    void ShowSwapHint(const Swap& swap);
+    // The first colour bomb off any element, by columns from the left, beside a candy it can be swapped
+    // with.
+    bool ShowColorBombHint();
+    void AddToSuggestedMatch(Tile& piece);
+    void OpenRegenLevelPopup();
+
+    // Scratch list of HighlightRandomMatch, kept to spare an allocation per hint.
+    std::vector<Swap> hintCandidates_;
 };
 
 }  // namespace Lumora::Game::Common
