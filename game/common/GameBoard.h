@@ -240,6 +240,29 @@ private:
 
     // Scratch list of HighlightRandomMatch, kept to spare an allocation per hint.
     std::vector<Swap> hintCandidates_;
+
+    // ----- end of level -----
+public:
+    // Starts the award of a won level: the moves left become special candies, every special candy on
+    // the board explodes, and then the win popup opens.
+    void AwardSpecialCandies();
+    // The flying move effect from the limit display to the candy the award picked (randomIdx).
+    void RemainingMovesAnimation();
+    // From the start of the award until it asks for the win popup.
+    bool AwardRunning() const;
+
+private:
+    Engine::Routine AwardSpecialCandiesAsync();
+    // The index of a cell holding a plain candy, drawn uniformly over the cells; nothing when no cell
+    // holds one, so a board without plain candies ends the conversion instead of drawing forever.
+    std::optional<int> PickAwardCell() const;
+    // The award's special candy in the cell: wrapped, or striped in a random direction, of a random
+    // available colour (`fallbackColor` when the level lists none).
+    void CreateAwardedCandy(int x, int y, CandyColor fallbackColor);
+    // Every special candy on the board, first in cell order, explodes in turn.
+    Engine::Routine ExplodeAwardedCandiesAsync();
+
+    Engine::RoutineHandle awardRoutine_;
 };
 
 }  // namespace Lumora::Game::Common

@@ -1,0 +1,121 @@
+#include "game/scenes/GameScene.h"
+
+#include "game/common/GameBoard.h"
+#include "game/common/GameplayConstants.h"
+#include "game/common/LivesSystem.h"
+#include "game/common/VediveVuravManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace Lumora::Game::Scenes {
+
+using Common::GameplayConstants;
+using Common::LevelOutcome;
+
+void GameScene::Awake() {
+    instance = this;
+}
+
+void GameScene::OnDestroy() {
+    if (instance.get() == this) instance = {};
+}
+
+const Common::Level* GameScene::level() const {
+    const Common::GameBoard* board = gameBoard.get();
+    return board ? &board->level : nullptr;
+}
+
+void GameScene::StartGame() {
+    gameStarted = true;
+    if (Common::GameBoard* board = gameBoard.get()) board->StartGame();
+}
+
+void GameScene::EndGame() {
+    gameFinished = true;
+    if (Common::GameBoard* board = gameBoard.get()) board->EndGame();
+}
+
+void GameScene::Continue() {
+    gameFinished = false;
+    outcome_ = LevelOutcome::Playing;
+    if (Common::GameBoard* board = gameBoard.get()) board->Continue();
+}
+
+void GameScene::CheckEndGame() {
+    ++endChecks_;
+    if (gameFinished) return;
+    Common::GameBoard* board = gameBoard.get();
+    if (!board) return;
+    const bool goalsMet = Common::AllGoalsComplete(board->level.goals, board->gameState);
+    // A limit below 0 only comes from a broken level file; it is spent all the same.
+    if (board->currentLimit <= 0) {
+        EndGame();
+        if (!goalsMet) {
+            outcome_ = board->level.limitType == Common::LimitType::Time ? LevelOutcome::OutOfTime
+                                                                          : LevelOutcome::OutOfMoves;
+            StartRoutine(OpenNoMovesOrTimePopupAsync());
+            return;
+        }
+    } else if (!goalsMet) {
+        return;
+    }
+    WinLevel();
+}
+
+void GameScene::WinLevel() {
+    Common::GameBoard& board = *gameBoard;
+    EndGame();
+    outcome_ = LevelOutcome::Won;
+    const bool unlocked = Common::UnlockNextLevelIfNewest(board.level.id);
+    if (Common::VediveVuravManager* manager = Common::VediveVuravManager::instance) {
+        manager->unlockedNextLevel = unlocked;
+    }
+    const bool award = board.level.limitType == Common::LimitType::Moves && board.level.awardSpecialCandies &&
+                       board.currentLimit >= 1;
+    if (award) {
+        // The award opens the win popup when it is done.
+        board.AwardSpecialCandies();
+    } else {
+        StartRoutine(OpenWinPopupAsync());
+    }
+}
+
+Engine::Routine GameScene::OpenWinPopupAsync() {
+    co_await Engine::Wait(GameplayConstants::EndGamePopupDelay);
+    OpenWinPopup();
+}
+
+Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
+    co_await Engine::Wait(GameplayConstants::EndGamePopupDelay);
+    OpenNoMovesOrTimePopup();
+}
+
+void GameScene::OpenWinPopup() {
+    RequestPopup(EndPopups::kWin);
+    const Common::GameBoard* board = gameBoard.get();
+    if (!board) return;
+    const int score = board->gameState.score;
+    const int stars = Common::StarsForScore(board->level, score);
+    Common::SaveLevelResult(board->level.id, stars, score);
+    winResult_ = WinResult{board->level.id, score, stars};
+}
+
+void GameScene::OpenLosePopup() {
+    const Common::VediveVuravManager* manager = Common::VediveVuravManager::instance;
+    if (manager && manager->livesSystem) {
+        manager->livesSystem->RemoveLife();
+    } else {
+        Engine::Log::Warning("A level was lost without a game manager; no life was taken");
+    }
+    RequestPopup(EndPopups::kLose);
+}
+
+void GameScene::OpenNoMovesOrTimePopup() {
+    RequestPopup(EndPopups::kNoMovesOrTime);
+}
+
+void GameScene::RequestPopup(std::string_view path) {
+    popupRequests_.push_back({std::string(path), Engine::Time::time()});
+}
+
+}  // namespace Lumora::Game::Scenes
