@@ -24,7 +24,8 @@ constexpr double kMoveTrailSeconds = 0.25;
 
 void ReturnToPool(Tile& piece) {
     const auto* pooled = piece.gameObject().GetComponent<Core::PooledObject>();
-    if (Core::ObjectPool* pool = pooled ? pooled->pool.get() : nullptr) pool->ReturnObject(piece.gameObject());
+    if (Core::ObjectPool* pool = pooled ? pooled->pool.get() : nullptr)
+        pool->ReturnObject(piece.gameObject());
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ void GameBoard::AwardSpecialCandies() {
 }
 
 bool GameBoard::AwardRunning() const {
-    return awardRoutine_ && Engine::Engine::Exists() && Engine::Engine::Get().routines().IsRunning(awardRoutine_);
+    return awardRoutine_ && Engine::Engine::Exists() &&
+           Engine::Engine::Get().routines().IsRunning(awardRoutine_);
 }
 
 std::optional<int> GameBoard::PickAwardCell() const {
@@ -53,7 +55,8 @@ std::optional<int> GameBoard::PickAwardCell() const {
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     currentlyAwarding = true;
     co_await Engine::Wait(kAwardStartDelay);
-    if (Scenes::GameScene* scene = gameScene.get()) scene->RequestPopup(Scenes::EndPopups::kSpecialCandiesAward);
+    if (Scenes::GameScene* scene = gameScene.get())
+        scene->RequestPopup(Scenes::EndPopups::kSpecialCandiesAward);
     co_await Engine::Wait(kAwardPopupTime);
     if (Candy* candy = Candy::instance.get()) candy->SetCandyLayer();
 
@@ -94,7 +97,8 @@ void GameBoard::CreateAwardedCandy(int x, int y, CandyColor fallbackColor) {
     if (level.awardedSpecialCandyType == AwardedSpecialCandyType::Wrapped) {
         pool = pieces->GetWrappedCandyPool(GetRandomCandyColor().value_or(fallbackColor));
     } else {
-        const auto direction = Engine::Random::Range(0, 2) == 0 ? StripeDirection::Horizontal : StripeDirection::Vertical;
+        const auto direction =
+            Engine::Random::Range(0, 2) == 0 ? StripeDirection::Horizontal : StripeDirection::Vertical;
         pool = pieces->GetStripedCandyPool(direction, GetRandomCandyColor().value_or(fallbackColor));
     }
     Tile* award = TakePiece(pool, x, y);

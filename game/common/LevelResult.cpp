@@ -10,8 +10,9 @@
 namespace Lumora::Game::Common {
 
 bool AllGoalsComplete(const std::vector<std::unique_ptr<Goal>>& goals, const GameState& state) {
-    return std::all_of(goals.begin(), goals.end(),
-                       [&state](const std::unique_ptr<Goal>& goal) { return !goal || goal->IsComplete(state); });
+    return std::all_of(goals.begin(), goals.end(), [&state](const std::unique_ptr<Goal>& goal) {
+        return !goal || goal->IsComplete(state);
+    });
 }
 
 int StarsForScore(const Level& level, int score) {

@@ -52,7 +52,7 @@ void GameScene::CheckEndGame() {
         EndGame();
         if (!goalsMet) {
             outcome_ = board->level.limitType == Common::LimitType::Time ? LevelOutcome::OutOfTime
-                                                                          : LevelOutcome::OutOfMoves;
+                                                                         : LevelOutcome::OutOfMoves;
             StartRoutine(OpenNoMovesOrTimePopupAsync());
             return;
         }
