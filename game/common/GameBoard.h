@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/common/BoardGrid.h"
+#include "game/common/ComplimentType.h"
 #include "game/common/GameConfiguration.h"
 #include "game/common/GameState.h"
 #include "game/common/Level.h"
@@ -263,6 +265,109 @@ private:
     Engine::Routine ExplodeAwardedCandiesAsync();
 
     Engine::RoutineHandle awardRoutine_;
+
+    // ----- swaps -----
+public:
+    // One frame of touch handling: a press picks a piece, a drag onto a direct neighbour swaps the two
+    // (a combo, a matching swap, or a refused one there and back). Nothing while the board is busy.
+    void HandleInput();
+    // The bookkeeping of a performed move: the tutorial check, the shown hint taken away, and on a
+    // moves level one move spent (never below 0).
+    void PerformMove();
+    // While a touch is held, hides the hint objects of a tutorial that is showing.
+    void CheckHelp();
+
+private:
+    // The board piece under a screen position: a collider tagged "Tile" whose object is a piece.
+    Tile* PickPiece(Engine::Vec2 screenPosition) const;
+    // Drag of the selected piece onto `target`: the neighbour test, then combo, match or refusal.
+    void DragOnto(Tile& selected, Tile& target);
+    // Exchanges the two pieces in the grid and in their own x, y, and records them as the last swap.
+    void ExchangeSwappedPieces(Tile& selected, Tile& target, bool recordColors);
+    Engine::Routine MatchingSwapRoutine(TileRef selected, TileRef target);
+    // The combo the two pieces make, as the call that resolves it; empty when they make none.
+    std::function<void()> FindCombo(Tile& target, Tile& selected);
+    Engine::Routine ComboSwapRoutine(TileRef selected, std::function<void()> resolve);
+    Engine::Routine RefusedSwapRoutine(TileRef selected, TileRef target);
+
+    // ----- resolution -----
+public:
+    // One resolution pass: explodes the selected matches with their chains, places at most one new
+    // special candy and hands the board to gravity. False, with nothing else done, when nothing matched.
+    bool HandleMatches(bool isPlayerMatch);
+    // Explodes the piece and everything its chain reaches, scores and counts them, and breaks the
+    // elements under them and (unless a striped or wrapped candy is in play) the blockers beside them.
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode);
+    // Appends the piece and, depth first, every destructable piece its reach sets off; each once.
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    // Breaks the element under the piece's cell; strong syrup becomes weak syrup.
+    void DestroyElements(Tile* tile);
+    // Unless a striped or wrapped candy is in play: the blockers left, right, below and above the
+    // piece, then the piece itself.
+    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode);
+    void DestroySpecialBlocksInternal(Tile* tile);
+    // A new special candy in the cell, at the cell's centre with the spawn sparks. A piece it displaces
+    // goes back to its pool uncounted.
+    Tile* CreateHorizontalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateVerticalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateWrappedTile(int x, int y, CandyColor color);
+    Tile* CreateColorBomb(int x, int y);
+    // The piece alone, without its own reach, after 0.7 s (or the next frame); then a settle.
+    void ExplodeTileNonRecursive(Tile* tile);
+    void ExplodeTileNonRecursiveWithoutDelay(Tile* tile);
+    Engine::Routine ExplodeTileNonRecursiveWithDelay(TileRef tile, float waitTime);
+    // After 1.5 s every listed piece explodes with its own reach; then a settle after 0.5 s.
+    void ExplodeGeneratedTiles(std::vector<TileRef> genTiles);
+    Engine::Routine ExplodeGeneratedTilesAsync(std::vector<TileRef> genTiles);
+    // The colour bomb's beam from one piece to another; its trails go out after 0.7 s.
+    void ColorBombApplyAnimation(Tile* tile1, Tile* tile2);
+    void DisableAllBombParticles();
+    // The cell index that holds the piece, or -1.
+    int CellIndexOf(const Tile* tile) const;
+    // Takes the piece off the board (when it is there) and back to its pool, its movements stopped.
+    void ReturnTileToPool(Tile* tile);
+    // The praise asked for on this board, in order (the scene shows it).
+    std::vector<ComplimentType> shownCompliments;
+
+private:
+    // The explosion effect of a piece in the grid and its count towards the goals; returns its score.
+    int ShowAndCountExplosion(Tile& tile);
+    void UpdateDestroyedAllChocolates();
+    Tile* PlaceSpecialCandy(Core::ObjectPool* pool, int x, int y);
+    void ShowCompliment(int passesInARow);
+
+    // Scratch list of ExplodeTile, kept to spare an allocation per explosion.
+    std::vector<Tile*> explodedScratch_;
+
+    // ----- gravity -----
+public:
+    // Starts the settle routine at once.
+    void ApplyGravity();
+    // The settle routine: falls and refills, waits for the pieces to land, resolves the matches the fall
+    // made (the cascade) or, once nothing matches, lets the board rest. Run it on the board:
+    // StartRoutine(ApplyGravityAsync(delay)). With a delay of 0 the fall starts on the next frame.
+    Engine::Routine ApplyGravityAsync(float delay);
+    // One fall-and-refill pass: the grid changes at once, the pieces move there in 0.5 s.
+    void ApplyGravityInternal();
+    // Collects every collectable that is the lowest piece of its column; true when any was.
+    bool CheckCollectables();
+    // Unless a chocolate was destroyed since the board last rested, one chocolate takes over one
+    // neighbouring piece.
+    void ExpandChocolate();
+    Tile* CreateChocolate(int x, int y);
+    // Settle routines under way.
+    int settlingRoutines() const { return settlingRoutines_; }
+
+private:
+    struct SettleCount;
+    // The board has come to rest: chocolate, input and the idle hint.
+    void RestBoard();
+    void MoveToCell(Tile& tile, int x, int y, bool sounds);
+
+    int settlingRoutines_ = 0;
+    // Fall passes made, and the last one that played its landing sound.
+    unsigned fallPass_ = 0;
+    unsigned fallSoundPass_ = 0;
 };
 
 }  // namespace Lumora::Game::Common
