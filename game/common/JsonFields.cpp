@@ -163,7 +163,7 @@ std::string JsonFields::MissingTypeMarkerMessage(std::string_view baseTypeName) 
 Core::LoadResult<nlohmann::json> ParseJsonDocument(std::string_view text, std::string_view resourceName) {
     try {
         return Core::LoadResult<nlohmann::json>::Success(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // a syntax error, or a number out of range
         // The library's message starts with its own error code in brackets.
         std::string_view message = error.what();
         if (const auto end = message.find("] "); end != std::string_view::npos)

@@ -25,6 +25,12 @@ public:
     void DeleteAll() override;
     void Save() override {}
 
+    // Every entry, in no particular order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [key, value] : values_) visit(std::string_view(key), value);
+    }
+
 private:
     // Transparent hashing lets string_view lookups find std::string keys without allocating.
     struct KeyHash {

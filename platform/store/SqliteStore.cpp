@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/store/MoveAside.h"
@@ -35,11 +37,11 @@ std::string ErrorText(sqlite3* database) {
     return sqlite3_errmsg(database);
 }
 
-// Failures that say nothing about the file itself: it must not be moved aside for them.
+// Failures that say nothing about the file itself: it must not be moved aside for them. Out of memory
+// is not among them: a damaged header reports it on every open, and moving aside keeps the bytes.
 bool IsTransient(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-           primary == SQLITE_NOMEM;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL;
 }
 
 // A parameter that fails to bind stays NULL (bindings are cleared after every run), which the NOT NULL
@@ -159,6 +161,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& filePath) {
             Log::Error("Store: cannot use \"" + filePath + "\" (" + reason + ")" + memoryOnly);
             return store;
         }
+        // A file that was read but cannot be written hands its values on to the fresh store.
+        std::vector<std::pair<std::string, Engine::MemoryStore::Value>> carried;
+        if (first == AttachResult::ReadOnly) {
+            store->values_.ForEach([&](std::string_view key, const Engine::MemoryStore::Value& value) {
+                carried.emplace_back(std::string(key), value);
+            });
+        }
         const std::optional<std::string> movedTo = MoveSqliteFileAside(filePath);
         if (!movedTo) {
             Log::Error("Store: \"" + filePath + "\" is unreadable (" + reason +
@@ -170,6 +179,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& filePath) {
         if (store->Attach(reason) != AttachResult::Attached) {
             Log::Error("Store: cannot create \"" + filePath + "\" (" + reason + ")" + memoryOnly);
         }
+        for (const auto& [key, value] : carried) {
+            if (const int* number = std::get_if<int>(&value)) {
+                store->SetInt(key, *number);
+            } else {
+                store->SetString(key, std::get<std::string>(value));
+            }
+        }
+        if (!carried.empty()) Log::Info("Store: carried " + std::to_string(carried.size()) + " values over");
     } catch (const std::exception& exception) {
         Log::Error(std::string("Store: cannot open the store file (") + exception.what() + ")");
     }
@@ -212,7 +229,8 @@ SqliteStore::AttachResult SqliteStore::Attach(std::string& reason) {
         return AttachResult::Unreadable;
     }
     std::string check;
-    if (!QueryText(raw, "PRAGMA quick_check", check)) {
+    // The full check also catches keys out of order, which would let a later write be lost.
+    if (!QueryText(raw, "PRAGMA integrity_check", check)) {
         return fail(sqlite3_errcode(raw));
     }
     if (check != "ok") {
@@ -225,6 +243,10 @@ SqliteStore::AttachResult SqliteStore::Attach(std::string& reason) {
     }
     // The file has been read; if it cannot take writes from here on, what it held stays readable.
     values_ = std::move(loaded);
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        reason = "the file can only be read, as if written by a newer version";
+        return AttachResult::ReadOnly;
+    }
 
     std::string journalMode;
     if (!QueryText(raw, "PRAGMA journal_mode = WAL", journalMode) ||

@@ -57,7 +57,8 @@ private:
     using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     // Unreadable files are moved aside; an unavailable one is left as it is (in use, disk full, ...).
-    enum class AttachResult { Attached, Unreadable, Unavailable };
+    // ReadOnly: the file was read but cannot take writes (a newer file format); its values are known.
+    enum class AttachResult { Attached, Unreadable, ReadOnly, Unavailable };
 
     explicit SqliteStore(std::string filePath);
 

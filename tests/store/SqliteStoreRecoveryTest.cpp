@@ -114,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(Damage, SqliteStoreRecovery,
                                          DamagedFile{"ForeignDatabase", WriteForeignDatabase}),
                          [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
+// A file whose header claims a newer write format opens read-only: its values move to a fresh file.
+TEST(SqliteStoreRecoveryReadOnly, AFileThatCanOnlyBeReadHandsItsValuesToTheFreshStore) {
+    TempDir dir;
+    const std::string filePath = dir.File("store.sqlite3");
+    {
+        const auto store = SqliteStore::Open(filePath);
+        store->SetInt("num_coins", 250);
+        store->SetString("player_name", "Mira");
+        store->Save();
+    }
+    std::filesystem::remove(filePath + "-wal");
+    std::filesystem::remove(filePath + "-shm");
+    std::string bytes = ReadBytes(filePath);
+    bytes[18] = 3;  // the file format's write version; its read version stays readable
+    WriteBytes(filePath, bytes);
+
+    {
+        const auto store = SqliteStore::Open(filePath);
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("num_coins"), 250);
+        EXPECT_EQ(store->GetString("player_name"), "Mira");
+        store->SetInt("num_lives", 4);
+        EXPECT_EQ(MovedAsideFiles(dir).size(), 1u);
+    }
+    const auto reopened = SqliteStore::Open(filePath);
+    EXPECT_EQ(reopened->GetInt("num_coins"), 250);
+    EXPECT_EQ(reopened->GetInt("num_lives"), 4);
+}
+
 TEST(SqliteStoreFallback, WithoutAUsableFolderValuesLiveInMemoryForTheRun) {
     TempDir dir;
     LogCapture log;
