@@ -367,6 +367,16 @@ void Engine::NotifyDestroy(GameObject& object) {
         Component* c = ref.get();
         if (c && c->awoken_) c->OnDestroy();
     }
+    for (const auto& ref : components) {
+        if (Component* c = ref.get()) StopOwnedWork(*c);
+    }
+}
+
+void Engine::StopOwnedWork(Component& component) {
+    // While the owner is still whole: a routine's frame may reach its owner as it is destroyed.
+    if (!component.isBehaviour_) return;
+    routines_.StopAllOwnedBy(component.handleId());
+    routines_.CancelAllInvokes(component.handleId());
 }
 
 void Engine::DestroyNow(GameObject& object) {
@@ -383,6 +393,7 @@ void Engine::DestroyComponentNow(Component& component) {
         component.OnDisable();
     }
     if (component.awoken_) component.OnDestroy();
+    StopOwnedWork(component);
     auto& list = component.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
     if (it != list.end()) list.erase(it);

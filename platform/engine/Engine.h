@@ -133,6 +133,8 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void NotifyDestroy(GameObject& object);
+    // Ends the routines and timers a behaviour owns.
+    void StopOwnedWork(Component& component);
     void FlushDestroys();
     void TearDownScene(Scene& scene);
     void CompactBehaviours();
