@@ -261,6 +261,8 @@ private:
     // The award's special candy in the cell: wrapped, or striped in a random direction, of a random
     // available colour (`fallbackColor` when the level lists none).
     void CreateAwardedCandy(int x, int y, CandyColor fallbackColor);
+    // The first striped, wrapped or colour-bomb candy in cell order; null when there is none.
+    Tile* FirstSpecialCandy() const;
     // Every special candy on the board, first in cell order, explodes in turn.
     Engine::Routine ExplodeAwardedCandiesAsync();
 

@@ -1,11 +1,9 @@
 #include <algorithm>
 
-#include "core/PooledObject.h"
 #include "game/common/BoardSounds.h"
 #include "game/common/Candy.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameplayConstants.h"
-#include "game/common/TilePool.h"
 #include "game/scenes/GameScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -21,12 +19,6 @@ constexpr double kAwardPopupTime = 1.5;
 // The flying move effect reaches its candy in this time; its trail goes out a little later.
 constexpr float kMoveFlightSeconds = 0.05f;
 constexpr double kMoveTrailSeconds = 0.25;
-
-void ReturnToPool(Tile& piece) {
-    const auto* pooled = piece.gameObject().GetComponent<Core::PooledObject>();
-    if (Core::ObjectPool* pool = pooled ? pooled->pool.get() : nullptr)
-        pool->ReturnObject(piece.gameObject());
-}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         CandyColor pickedColor = CandyColor::Blue;
         if (Tile* candy = tempCandyTile.get()) {
             pickedColor = candy->candyColor().value_or(pickedColor);
-            ReturnToPool(*candy);
+            ReturnTileToPool(candy);
         }
         tempCandyTile = {};
         CreateAwardedCandy(x, y, pickedColor);
@@ -91,26 +83,34 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
 }
 
 void GameBoard::CreateAwardedCandy(int x, int y, CandyColor fallbackColor) {
-    const TilePool* pieces = tilePool.get();
-    if (!pieces) return;
-    Core::ObjectPool* pool = nullptr;
     if (level.awardedSpecialCandyType == AwardedSpecialCandyType::Wrapped) {
-        pool = pieces->GetWrappedCandyPool(GetRandomCandyColor().value_or(fallbackColor));
-    } else {
-        const auto direction =
-            Engine::Random::Range(0, 2) == 0 ? StripeDirection::Horizontal : StripeDirection::Vertical;
-        pool = pieces->GetStripedCandyPool(direction, GetRandomCandyColor().value_or(fallbackColor));
+        CreateWrappedTile(x, y, GetRandomCandyColor().value_or(fallbackColor));
+        return;
     }
-    Tile* award = TakePiece(pool, x, y);
-    if (!award) return;
-    const Engine::Vec3 centre = tilePositions[static_cast<std::size_t>(grid_.CellIndex(x, y))];
-    award->transform().SetPosition(centre);
-    SetTile(award, x, y);
-    CreateSpawnParticles({centre.x, centre.y});
+    const bool horizontal = Engine::Random::Range(0, 2) == 0;
+    const CandyColor color = GetRandomCandyColor().value_or(fallbackColor);
+    if (horizontal) {
+        CreateHorizontalStripedTile(x, y, color);
+    } else {
+        CreateVerticalStripedTile(x, y, color);
+    }
+}
+
+Tile* GameBoard::FirstSpecialCandy() const {
+    for (const TileRef& tile : tiles()) {
+        if (IsSpecialCandy(tile.get())) return tile.get();
+    }
+    return nullptr;
 }
 
 Engine::Routine GameBoard::ExplodeAwardedCandiesAsync() {
-    co_return;
+    while (Tile* special = FirstSpecialCandy()) {
+        ExplodeTile(special, false);
+        StartRoutine(ApplyGravityAsync(0));
+        // Every explosion takes its own piece; one that did not would hold the award here for good.
+        if (CellIndexOf(special) >= 0) co_return;
+        co_await Engine::Wait(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
+    }
 }
 
 void GameBoard::RemainingMovesAnimation() {

@@ -20,6 +20,11 @@ void GameScene::OnDestroy() {
     if (instance.get() == this) instance = {};
 }
 
+void GameScene::Update() {
+    if (!gameStarted || gameFinished || !OpenPopups().empty()) return;
+    if (Common::GameBoard* board = gameBoard.get()) board->HandleInput();
+}
+
 const Common::Level* GameScene::level() const {
     const Common::GameBoard* board = gameBoard.get();
     return board ? &board->level : nullptr;

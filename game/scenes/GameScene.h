@@ -79,6 +79,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Passes the frame's touch to the board while the level is in play and no popup is open.
+    void Update() override;
 
 private:
     void WinLevel();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/common/BoardInvariants.h"
 #include "game/common/GameBoard.h"
 #include "game/common/StripedCandy.h"
 #include "tests/endgame/EndGameTestSupport.h"
@@ -38,51 +41,76 @@ protected:
     double wonAt = 0;
 };
 
-TEST_F(Award, TurnsEachMoveLeftIntoASpecialCandyEvery055Seconds) {
+TEST_F(Award, TurnsEachMoveLeftIntoASpecialCandyThenExplodesOneASecondThenOpensTheWinPopup) {
     Win(3);
     EXPECT_TRUE(board().currentlyAwarding);
-    EXPECT_TRUE(Popups().empty()) << "no win popup before the award";
 
+    // Times (from the win) at which the number of special candies on the board went up or down.
     std::vector<double> created;
+    std::vector<double> exploded;
     std::vector<std::string> limits;
-    while (created.size() < 3 && Now() - wonAt < 10) {
+    while (PopupDelay(EndPopups::kWin, wonAt) < 0 && Now() - wonAt < 20) {
         const int before = CountSpecials();
         host().Step();
-        if (CountSpecials() > before) {
+        const int after = CountSpecials();
+        if (after > before) {
             created.push_back(Now() - wonAt);
             limits.push_back(scene().gameUi->shown().limitText);
+        } else if (after < before) {
+            exploded.push_back(Now() - wonAt);
         }
     }
-    ASSERT_EQ(created.size(), 3u);
     EXPECT_NEAR(PopupDelay(EndPopups::kSpecialCandiesAward, wonAt), 1.0, 1e-6);
     // 1 s, the award popup for 1.5 s, then each move: 0.05 s of flight and 0.5 s to the next.
+    ASSERT_EQ(created.size(), 3u);
     EXPECT_NEAR(created[0], 2.55, 1e-6);
     EXPECT_NEAR(created[1], 3.10, 1e-6);
     EXPECT_NEAR(created[2], 3.65, 1e-6);
     EXPECT_EQ(limits, (std::vector<std::string>{"2", "1", "0"}));
-    EXPECT_EQ(Count(PieceKind::Candy), 25 - 3) << "each special took a plain candy's cell";
+
+    // One explosion a second from 0.5 s after the last special, a chain taking several at once.
+    ASSERT_FALSE(exploded.empty());
+    for (std::size_t i = 0; i < exploded.size(); ++i)
+        EXPECT_NEAR(exploded[i], 4.15 + static_cast<double>(i), 1e-6);
+    EXPECT_NEAR(PopupDelay(EndPopups::kWin, wonAt), exploded.back() + 1.0, 1e-6);
+    EXPECT_EQ(CountSpecials(), 0);
+    EXPECT_TRUE(Game::Common::CheckBoardInvariants(board()).empty());
+    EXPECT_EQ(gameScene().winResult()->score, board().gameState.score) << "the explosions scored first";
 }
 
-TEST_F(Award, StripedAwardsRunBothWays) {
-    Win(8, "Striped");
-    host().RunFor(8.0);
-    int horizontal = 0;
-    int vertical = 0;
-    for (const auto& tile : board().tiles()) {
-        if (tile && tile->kind() == PieceKind::StripedCandy) {
-            const auto& striped = static_cast<const Game::Common::StripedCandy&>(*tile);
-            (striped.direction == Game::Common::StripeDirection::Horizontal ? horizontal : vertical) += 1;
+TEST_F(Award, StripedAwardsRunBothWaysAndWrappedAwardsAreAllWrapped) {
+    const struct {
+        const char* type;
+        int horizontal;  // at least
+        int vertical;
+        int wrapped;
+    } cases[] = {{"Striped", 1, 1, 0}, {"Wrapped", 0, 0, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        UseFreshScene();
+        Win(8, c.type);
+        int horizontal = 0;
+        int vertical = 0;
+        int wrapped = 0;
+        std::vector<Game::Common::TileRef> seen;
+        while (PopupDelay(EndPopups::kWin, wonAt) < 0 && Now() - wonAt < 30) {
+            host().Step();
+            for (const auto& tile : board().tiles()) {
+                if (!tile || !tile->IsSpecialCandy() ||
+                    std::find(seen.begin(), seen.end(), tile) != seen.end())
+                    continue;
+                seen.push_back(tile);
+                if (tile->kind() == PieceKind::WrappedCandy) ++wrapped;
+                if (tile->kind() != PieceKind::StripedCandy) continue;
+                const auto& striped = static_cast<const Game::Common::StripedCandy&>(*tile);
+                (striped.direction == Game::Common::StripeDirection::Horizontal ? horizontal : vertical) += 1;
+            }
         }
+        EXPECT_EQ(horizontal + vertical + wrapped, 8);
+        EXPECT_GE(horizontal, c.horizontal);
+        EXPECT_GE(vertical, c.vertical);
+        EXPECT_EQ(wrapped, c.wrapped);
     }
-    EXPECT_GT(horizontal, 0);
-    EXPECT_GT(vertical, 0);
-}
-
-TEST_F(Award, WrappedAwardsAreAllWrapped) {
-    Win(8, "Wrapped");
-    host().RunFor(8.0);
-    EXPECT_EQ(Count(PieceKind::WrappedCandy), 8);
-    EXPECT_EQ(Count(PieceKind::StripedCandy), 0);
 }
 
 TEST_F(Award, ABoardWithoutPlainCandiesConvertsNothingAndStillOpensTheWinPopup) {
