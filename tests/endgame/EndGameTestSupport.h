@@ -15,6 +15,21 @@
 
 namespace Lumora::Tests {
 
+// The popups the scene asked for so far, in order.
+inline std::vector<std::string> PopupPaths(const Game::Scenes::GameScene& scene) {
+    std::vector<std::string> paths;
+    for (const auto& request : scene.popupRequests()) paths.push_back(request.path);
+    return paths;
+}
+
+// Seconds from `since` to the request of the popup `path`; -1 when it was not asked for.
+inline double PopupDelay(const Game::Scenes::GameScene& scene, std::string_view path, double since) {
+    for (const auto& request : scene.popupRequests()) {
+        if (request.path == path) return request.time - since;
+    }
+    return -1;
+}
+
 // A level scene with a progress store of its own.
 class EndGameTest : public BoardTest {
 protected:
@@ -35,18 +50,9 @@ protected:
         board().gameScene = &fresh;
     }
 
-    // The popups the scene asked for so far, in order.
-    std::vector<std::string> Popups() {
-        std::vector<std::string> paths;
-        for (const auto& request : gameScene().popupRequests()) paths.push_back(request.path);
-        return paths;
-    }
-    // Seconds from `since` to the request of the popup `path`; -1 when it was not asked for.
+    std::vector<std::string> Popups() { return PopupPaths(gameScene()); }
     double PopupDelay(std::string_view path, double since) {
-        for (const auto& request : gameScene().popupRequests()) {
-            if (request.path == path) return request.time - since;
-        }
-        return -1;
+        return Tests::PopupDelay(gameScene(), path, since);
     }
 
     static double Now() { return Engine::Time::time(); }
