@@ -136,6 +136,7 @@ std::vector<MelodyNote> WriteMelody(const Song& song, const std::array<Rhythm, 3
         }
         return notes;
     };
+    phrases.reserve(8);
     for (int phrase = 0; phrase < 4; ++phrase) {
         phrases.push_back(write(phrase, rhythms[static_cast<std::size_t>(phraseRhythm[phrase])]));
     }

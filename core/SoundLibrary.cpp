@@ -11,6 +11,7 @@ namespace {
 std::vector<Engine::AudioClipPtr> Lookup(auto names) {
     RegisterGameSounds();
     std::vector<Engine::AudioClipPtr> clips;
+    clips.reserve(std::size(names));
     for (std::string_view name : names) clips.push_back(Engine::AudioClips::Get(name));
     return clips;
 }

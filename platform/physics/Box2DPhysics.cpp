@@ -185,7 +185,9 @@ public:
     }
 
     static ColliderRecord& RecordOf(b2Fixture& fixture) {
-        return *reinterpret_cast<ColliderRecord*>(fixture.GetUserData().pointer);
+        // Box2D keeps user data as an integer; it holds the record's address.
+        return *reinterpret_cast<ColliderRecord*>(
+            fixture.GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
     }
 
 private:

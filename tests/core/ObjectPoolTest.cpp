@@ -115,6 +115,7 @@ TEST_F(ObjectPoolTest, ResetReturnsEveryActiveCopyAndLeavesFreeOnesAlone) {
     pool.initialSize = 4;
     pool.Initialize();
     std::vector<GameObject*> taken;
+    taken.reserve(3);
     for (int i = 0; i < 3; ++i) taken.push_back(pool.GetObject());
     pool.ReturnObject(*taken[0]);
 
