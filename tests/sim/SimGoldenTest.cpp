@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/DataFolder.h"
+#include "platform/store/SqliteStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,6 +86,14 @@ TEST_F(Sim, PrintsTheSetUpBoardExactlyAsTheGoldenFiles) {
         {"random_fill.json", {"--seed", "7"}, "random_fill.seed7.txt"},
         {"random_fill.json", {"--seed", "7", "--format", "json"}, "random_fill.seed7.json.out"},
         {"designed_matches.json", {"--format", "json"}, "designed_matches.json.out"},
+        // A match, two refused swaps (no move spent) and a drag that reaches no neighbour.
+        {"random_fill.json",
+         {"--seed", "7", "--moves", "1,0>1,1 2,0>2,1 0,0>0,1 0,0>2,0", "--format", "json"},
+         "random_fill.seed7.moves.json.out"},
+        // Won on the first move; the two moves left become special candies that explode.
+        {"one_move_win.json", {"--moves", "2,0>3,0", "--format", "json"}, "one_move_win.json.out"},
+        {"one_move_win.json", {"--moves", "2,0>3,0", "--stop-after", "pass"}, "one_move_win.pass.txt"},
+        {"one_move_short.json", {"--moves", "2,0>3,0"}, "one_move_short.txt"},
     };
     const bool update = std::getenv("LUMORA_UPDATE_GOLDENS") != nullptr;
     for (const GoldenCase& c : cases) {
@@ -102,6 +113,32 @@ TEST_F(Sim, TheSameSeedGivesTheSameBoardAndAnotherSeedAnother) {
     const std::vector<std::string> eight = {"--level", Fixture("random_fill.json").string(), "--seed", "8"};
     EXPECT_EQ(RunSim(seven).out, RunSim(seven).out);
     EXPECT_NE(RunSim(seven).out, RunSim(eight).out);
+
+    std::vector<std::string> played = seven;
+    played.insert(played.end(), {"--moves", "1,0>1,1 1,3>2,3 5,4>5,5", "--format", "json"});
+    const SimRun first = RunSim(played);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, RunSim(played).out);
+}
+
+TEST_F(Sim, AWinIsSavedInTheDataFolder) {
+    const fs::path folder = fs::path(::testing::TempDir()) / ("lumora-sim-data-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    const SimRun run = RunSim({"--level", Fixture("one_move_win.json").string(), "--moves", "2,0>3,0",
+                               "--data-dir", folder.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string firstLine = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(firstLine.substr(firstLine.rfind(' ') + 1), "won");
+    const int score = std::stoi(firstLine.substr(std::string("score ").size()));
+    {
+        const auto store =
+            Lumora::Platform::SqliteStore::Open(Lumora::Platform::DataFolder::StoreFilePath(folder));
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("next_level"), 2) << "level 1 was the newest";
+        EXPECT_EQ(store->GetInt("level_stars_1"), 2);
+        EXPECT_EQ(store->GetInt("level_score_1"), score);
+    }
+    fs::remove_all(folder);
 }
 
 struct FailureCase {
@@ -115,7 +152,16 @@ TEST_F(Sim, RefusesBadCommandLinesAndFilesWithTheirOwnExitCodes) {
     const std::string level = Fixture("every_piece.json").string();
     const std::vector<FailureCase> cases = {
         {"no level", {}, 2, "--level FILE is required"},
-        {"unknown option", {"--level", level, "--moves", "3"}, 2, "unknown argument '--moves'"},
+        {"unknown option", {"--level", level, "--frames", "3"}, 2, "unknown argument '--frames'"},
+        {"a move that is no drag",
+         {"--level", level, "--moves", "1,0>1,1 2,0-3,0"},
+         2,
+         "--moves: move 2 '2,0-3,0' is not x1,y1>x2,y2"},
+        {"a move off the board",
+         {"--level", level, "--moves", "0,0>0,1 4,3>5,3"},
+         2,
+         "move 2 (4,3>5,3): cell 5,3 is outside the 5 x 4 board"},
+        {"unknown stop", {"--level", level, "--stop-after", "fall"}, 2, "--stop-after is pass or settle"},
         {"unknown format", {"--level", level, "--format", "xml"}, 2, "--format is text or json"},
         {"negative seed", {"--level", level, "--seed", "-1"}, 2, "--seed needs a non-negative integer"},
         {"option without value", {"--level"}, 2, "--level needs a value"},

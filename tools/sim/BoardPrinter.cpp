@@ -1,9 +1,12 @@
 #include "tools/sim/BoardPrinter.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "game/common/BoardNotation.h"
 #include "game/common/GameBoard.h"
+#include "game/common/Goal.h"
 
 namespace Lumora::Tools::Sim {
 
@@ -19,16 +22,66 @@ nlohmann::ordered_json CellPosition(const GameBoard& board, const Tile* tile) {
     return {index % board.width(), index / board.width()};
 }
 
+template <class E>
+nlohmann::ordered_json CountersByName(const std::map<E, int>& counters) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [key, count] : counters) out[std::string(Game::Common::ToString(key))] = count;
+    return out;
+}
+
+nlohmann::ordered_json Collected(const Game::Common::GameState& state) {
+    return {{"collectedCandies", CountersByName(state.collectedCandies)},
+            {"collectedElements", CountersByName(state.collectedElements)},
+            {"collectedSpecialBlocks", CountersByName(state.collectedSpecialBlocks)},
+            {"collectedCollectables", CountersByName(state.collectedCollectables)},
+            {"destroyedAllChocolates", state.destroyedAllChocolates}};
+}
+
+nlohmann::ordered_json Goals(const GameBoard& board) {
+    nlohmann::ordered_json goals = nlohmann::ordered_json::array();
+    for (const auto& goal : board.level.goals) {
+        if (goal)
+            goals.push_back({{"text", goal->ToString()}, {"complete", goal->IsComplete(board.gameState)}});
+    }
+    return goals;
+}
+
+nlohmann::ordered_json Moves(const std::vector<PlayedMove>& played) {
+    nlohmann::ordered_json moves = nlohmann::ordered_json::array();
+    for (const PlayedMove& move : played) {
+        moves.push_back({{"from", {move.move.from.x, move.move.from.y}},
+                         {"to", {move.move.to.x, move.move.to.y}},
+                         {"outcome", std::string(ToString(move.outcome))}});
+    }
+    return moves;
+}
+
 }  // namespace
 
-std::string PrintBoardText(const GameBoard& board) {
+std::string_view ResultName(Game::Common::LevelOutcome result) {
+    using Game::Common::LevelOutcome;
+    switch (result) {
+        case LevelOutcome::Won:
+            return "won";
+        case LevelOutcome::OutOfMoves:
+            return "out_of_moves";
+        case LevelOutcome::OutOfTime:
+            return "out_of_time";
+        case LevelOutcome::Playing:
+            break;
+    }
+    return "playing";
+}
+
+std::string PrintBoardText(const GameBoard& board, const PlayState& play) {
     std::string text = "score " + std::to_string(board.gameState.score) + " limit " +
-                       std::to_string(board.currentLimit) + "\n";
+                       std::to_string(board.currentLimit) + " result " +
+                       std::string(ResultName(play.result)) + "\n";
     for (const std::string& row : Game::Common::BoardRows(board)) text += row + '\n';
     return text;
 }
 
-std::string PrintBoardJson(const GameBoard& board) {
+std::string PrintBoardJson(const GameBoard& board, const PlayState& play) {
     nlohmann::ordered_json out;
     out["width"] = board.width();
     out["height"] = board.height();
@@ -55,6 +108,13 @@ std::string PrintBoardJson(const GameBoard& board) {
             {{"type", std::string(Game::Common::ToString(match.type))}, {"cells", std::move(cells)}});
     }
     out["matches"] = std::move(matches);
+    out["collected"] = Collected(board.gameState);
+    out["goals"] = Goals(board);
+    out["result"] = std::string(ResultName(play.result));
+    const bool won = play.result == Game::Common::LevelOutcome::Won;
+    out["stars"] = won ? Game::Common::StarsForScore(board.level, board.gameState.score) : 0;
+    out["moves"] = Moves(play.moves);
+    out["sounds"] = play.sounds;
     return out.dump() + "\n";
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/common/LevelResult.h"
+#include "tools/sim/MovePlayer.h"
 
 namespace Lumora::Game::Common {
 class GameBoard;
@@ -8,9 +13,21 @@ class GameBoard;
 
 namespace Lumora::Tools::Sim {
 
-// "score S limit L", then one line per row from the top.
-std::string PrintBoardText(const Game::Common::GameBoard& board);
-// One JSON object on one line: the board, its state, the possible swaps and the matches of one pass.
-std::string PrintBoardJson(const Game::Common::GameBoard& board);
+// Where the level stands after the moves played.
+struct PlayState {
+    Game::Common::LevelOutcome result = Game::Common::LevelOutcome::Playing;
+    std::vector<PlayedMove> moves;
+    // The effects the last move played, in order.
+    std::vector<std::string> sounds;
+};
+
+// "playing", "won", "out_of_moves", "out_of_time".
+std::string_view ResultName(Game::Common::LevelOutcome result);
+
+// "score S limit L result R", then one line per row from the top.
+std::string PrintBoardText(const Game::Common::GameBoard& board, const PlayState& play);
+// One JSON object on one line: the board, its state, the possible swaps, the matches of one pass, the
+// level's counters and goals, the result with its stars, and the moves played.
+std::string PrintBoardJson(const Game::Common::GameBoard& board, const PlayState& play);
 
 }  // namespace Lumora::Tools::Sim

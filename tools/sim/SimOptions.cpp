@@ -18,7 +18,7 @@ struct OptionRule {
     ApplyOption apply;
 };
 
-constexpr std::array<OptionRule, 4> kOptions = {{
+constexpr std::array<OptionRule, 7> kOptions = {{
     {"--level", "FILE", "level file to set up (a level record in JSON); required",
      [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
          options.levelFile = value;
@@ -48,6 +48,37 @@ constexpr std::array<OptionRule, 4> kOptions = {{
          } else {
              return "--format is text or json, not '" + std::string(value) + "'";
          }
+         return std::nullopt;
+     }},
+    {"--moves", "\"x1,y1>x2,y2 ...\"",
+     "moves to play in turn, each a drag from cell (x1, y1) onto cell (x2, y2);\n"
+     "a cell is column,row from the top left",
+     [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
+         std::string error;
+         auto moves = ParseMoves(value, error);
+         if (!moves) return "--moves: " + error;
+         options.moves = std::move(*moves);
+         return std::nullopt;
+     }},
+    {"--stop-after", "pass|settle",
+     "print after the last move's first resolution pass, before anything falls,\n"
+     "or once the board has come to rest (default settle)",
+     [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
+         if (value == "settle") {
+             options.stopAfter = StopAfter::Settle;
+         } else if (value == "pass") {
+             options.stopAfter = StopAfter::Pass;
+         } else {
+             return "--stop-after is pass or settle, not '" + std::string(value) + "'";
+         }
+         return std::nullopt;
+     }},
+    {"--data-dir", "DIR",
+     "keep the player's progress (stars, best scores, next level) in the store\n"
+     "in DIR (default: a store in memory, gone when the run ends)",
+     [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
+         if (value.empty()) return std::string("--data-dir needs a folder");
+         options.dataDir = value;
          return std::nullopt;
      }},
 }};
@@ -103,20 +134,42 @@ std::string SimSynopsis() {
 
 std::string SimUsage() {
     std::string usage = SimSynopsis() + "\n";
-    usage += "Sets a level up as a level start does and prints the board.\n\n";
+    usage += "Sets a level up as a level start does, plays the moves given and prints the board.\n\n";
+    // Help texts start in one column; a long option name puts its help on the next line.
+    constexpr std::size_t kHelpColumn = 24;
+    const std::string indent(kHelpColumn, ' ');
     for (const OptionRule& rule : kOptions) {
         std::string left = "  " + std::string(rule.name) + " " + std::string(rule.valueName);
-        left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
-        usage += left + std::string(rule.help) + "\n";
+        if (left.size() + 2 > kHelpColumn) {
+            left += "\n" + indent;
+        } else {
+            left.resize(kHelpColumn, ' ');
+        }
+        std::string help(rule.help);
+        for (std::size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+            help.insert(at + 1, indent);
+        }
+        usage += left + help + "\n";
     }
     usage +=
-        "\nText output: 'score S limit L', then one line per row from the top; each cell is a piece code\n"
-        "(R G B O P Y candy, suffix h/v striped or w wrapped, * colour bomb, M marshmallow, C chocolate,\n"
+        "\nWithout --moves the board is printed as the level starts. With moves, play starts (a time\n"
+        "level's countdown runs) and each move is sent as a touch: a press on its first cell, a drag onto\n"
+        "the second, a release; time runs until the board has come to rest before the next one.\n"
+        "\nText output: 'score S limit L result R', then one line per row from the top; each cell is a "
+        "piece\n"
+        "code (R G B O P Y candy, suffix h/v striped or w wrapped, * colour bomb, M marshmallow, C "
+        "chocolate,\n"
         "U unbreakable, c cherry, m watermelon, . empty, # hole), optionally '/' and an element code\n"
-        "(H honey, I ice, s weak syrup, S strong syrup).\n"
+        "(H honey, I ice, s weak syrup, S strong syrup). R is playing, won, out_of_moves or out_of_time.\n"
         "JSON output: width, height, cells (rows of cell codes), score, limitType, limit, possibleSwaps\n"
-        "(pairs of [x, y] cells) and matches (the matches one resolution pass would take).\n\n"
-        "Exit status: 0 success, 2 usage error, 3 the level or configuration failed to load.\n";
+        "(pairs of [x, y] cells), matches (the matches one resolution pass would take), collected (the\n"
+        "level's counters by name and destroyedAllChocolates), goals (text and complete), result, stars\n"
+        "(of a won level, else 0), moves (from, to and outcome: match, combo, refused or ignored) and\n"
+        "sounds (the effects the last move played, in order).\n\n"
+        "Exit status: 0 success, 2 usage error (also a move naming a cell outside the board), 3 the level\n"
+        "or configuration failed to load, 4 the board broke one of its rules after a move (a cell left\n"
+        "empty, a piece in two cells or off its cell, a piece neither on the board nor in its pool, or a\n"
+        "board that never came to rest); the message names the move and the rule.\n";
     return usage;
 }
 

@@ -5,10 +5,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tools/sim/MoveList.h"
 
 namespace Lumora::Tools::Sim {
 
 enum class OutputFormat { Text, Json };
+
+// When the last move's board is printed: when the board has come to rest, or right after the move's
+// first resolution pass, before anything falls.
+enum class StopAfter { Settle, Pass };
 
 struct SimOptions {
     std::string levelFile;
@@ -16,6 +23,10 @@ struct SimOptions {
     std::string configFile;
     std::uint64_t seed = 0;
     OutputFormat format = OutputFormat::Text;
+    std::vector<CellMove> moves;
+    StopAfter stopAfter = StopAfter::Settle;
+    // Folder of the progress store; empty: a store in memory that is gone when the run ends.
+    std::string dataDir;
 };
 
 struct ParsedOptions {

@@ -1,0 +1,68 @@
+#include "tools/sim/MoveList.h"
+
+#include <charconv>
+
+namespace Lumora::Tools::Sim {
+
+namespace {
+
+std::optional<int> ParseCoordinate(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+std::optional<Cell> ParseCell(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = ParseCoordinate(text.substr(0, comma));
+    const auto y = ParseCoordinate(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return Cell{*x, *y};
+}
+
+std::optional<CellMove> ParseMove(std::string_view text) {
+    const auto arrow = text.find('>');
+    if (arrow == std::string_view::npos) return std::nullopt;
+    const auto from = ParseCell(text.substr(0, arrow));
+    const auto to = ParseCell(text.substr(arrow + 1));
+    if (!from || !to) return std::nullopt;
+    return CellMove{*from, *to};
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+std::optional<std::vector<CellMove>> ParseMoves(std::string_view text, std::string& error) {
+    std::vector<CellMove> moves;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (IsBlank(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !IsBlank(text[end])) ++end;
+        const std::string_view word = text.substr(at, end - at);
+        const auto move = ParseMove(word);
+        if (!move) {
+            error = "move " + std::to_string(moves.size() + 1) + " '" + std::string(word) +
+                    "' is not x1,y1>x2,y2 (non-negative cell numbers)";
+            return std::nullopt;
+        }
+        moves.push_back(*move);
+        at = end;
+    }
+    return moves;
+}
+
+std::string ToString(const CellMove& move) {
+    return std::to_string(move.from.x) + "," + std::to_string(move.from.y) + ">" + std::to_string(move.to.x) +
+           "," + std::to_string(move.to.y);
+}
+
+}  // namespace Lumora::Tools::Sim

@@ -1,0 +1,143 @@
+#include "tools/sim/MovePlayer.h"
+
+#include <algorithm>
+
+#include "game/common/GameBoard.h"
+#include "game/scenes/GameScene.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace Lumora::Tools::Sim {
+
+namespace {
+
+using Game::Common::GameBoard;
+using Game::Common::TileRef;
+
+bool Contains(const std::vector<GameBoard::Swap>& swaps, const TileRef& a, const TileRef& b) {
+    return std::any_of(swaps.begin(), swaps.end(), [&](const GameBoard::Swap& swap) {
+        return (swap.tileA == a && swap.tileB == b) || (swap.tileA == b && swap.tileB == a);
+    });
+}
+
+// The cells whose piece differs between two grids.
+std::vector<std::size_t> ChangedCells(const std::vector<TileRef>& before, const std::vector<TileRef>& after) {
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (before[i] != after[i]) changed.push_back(i);
+    }
+    return changed;
+}
+
+bool AskedForEndPopup(const Game::Scenes::GameScene& scene) {
+    namespace EndPopups = Game::Scenes::EndPopups;
+    const auto& requests = scene.popupRequests();
+    return std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+        return request.path == EndPopups::kWin || request.path == EndPopups::kNoMovesOrTime;
+    });
+}
+
+}  // namespace
+
+std::string_view ToString(MoveOutcome outcome) {
+    switch (outcome) {
+        case MoveOutcome::Match:
+            return "match";
+        case MoveOutcome::Combo:
+            return "combo";
+        case MoveOutcome::Refused:
+            return "refused";
+        case MoveOutcome::Ignored:
+            break;
+    }
+    return "ignored";
+}
+
+MovePlayer::MovePlayer(Platform::HeadlessHost& host, GameBoard& board, Game::Scenes::GameScene& scene)
+    : host_(host), board_(board), scene_(scene) {}
+
+std::string MovePlayer::CheckCells(const CellMove& move) const {
+    for (const Cell& cell : {move.from, move.to}) {
+        if (cell.x >= board_.width() || cell.y >= board_.height()) {
+            return "cell " + std::to_string(cell.x) + "," + std::to_string(cell.y) + " is outside the " +
+                   std::to_string(board_.width()) + " x " + std::to_string(board_.height()) + " board";
+        }
+    }
+    return {};
+}
+
+bool MovePlayer::AtRest() const {
+    if (board_.currentlySwapping || board_.settlingRoutines() > 0 || board_.AwardRunning()) return false;
+    // The award leaves the board locked for good: the level is over.
+    if (board_.inputLocked && !board_.currentlyAwarding) return false;
+    return !scene_.gameFinished || AskedForEndPopup(scene_);
+}
+
+void MovePlayer::Touch(const CellMove& move) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    const auto screen = [&](const Cell& cell) {
+        const auto index = static_cast<std::size_t>(cell.x + cell.y * board_.width());
+        return camera ? camera->WorldToScreenPoint(board_.tilePositions[index]) : Engine::Vec2{};
+    };
+    Engine::InputFrame press;
+    press.pointerDown = true;
+    press.pointerHeld = true;
+    press.pointerPosition = screen(move.from);
+    host_.QueueInput(press);
+    host_.Step();
+
+    Engine::InputFrame drag;
+    drag.pointerHeld = true;
+    drag.pointerPosition = screen(move.to);
+    host_.QueueInput(drag);
+    host_.Step();
+}
+
+bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) {
+    played.move = move;
+    Engine::Audio::log().Clear();
+    const std::vector<TileRef> before = board_.tiles();
+    const std::vector<GameBoard::Swap> swapsBefore = board_.possibleSwaps;
+
+    Touch(move);
+    // A swap starts on the drag's frame and exchanges the pieces in the grid at once; a refused one
+    // leaves the grid as it was.
+    if (!board_.currentlySwapping) {
+        played.outcome = MoveOutcome::Ignored;
+    } else if (const std::vector<std::size_t> changed = ChangedCells(before, board_.tiles());
+               changed.empty()) {
+        played.outcome = MoveOutcome::Refused;
+    } else {
+        // Only a combo is performed without being one of the swaps that make a match.
+        const bool matching =
+            changed.size() == 2 && Contains(swapsBefore, before[changed[0]], before[changed[1]]);
+        played.outcome = matching ? MoveOutcome::Match : MoveOutcome::Combo;
+    }
+
+    Engine::InputFrame release;
+    release.pointerUp = true;
+    release.pointerPosition = Engine::Input::pointerPosition();
+    host_.QueueInput(release);
+    host_.Step();
+
+    bool rested = true;
+    if (stop == StopAfter::Pass && played.outcome != MoveOutcome::Ignored) {
+        // The first resolution runs on the frame the swap animation ends.
+        rested = host_.RunUntil([this] { return !board_.currentlySwapping; }, kMaxSettleSeconds);
+    } else {
+        rested = RunUntilAtRest();
+    }
+    sounds_.clear();
+    for (const Engine::AudioEvent& event : Engine::Audio::log().events()) {
+        if (event.kind == Engine::AudioEvent::Kind::Play) sounds_.push_back(event.clip);
+    }
+    return rested;
+}
+
+bool MovePlayer::RunUntilAtRest() {
+    return host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds);
+}
+
+}  // namespace Lumora::Tools::Sim
