@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/common/BoardGrid.h"
+#include "game/common/ComboDetector.h"
 #include "game/common/ComplimentType.h"
 #include "game/common/GameConfiguration.h"
 #include "game/common/GameState.h"
@@ -242,6 +243,11 @@ private:
 
     // Scratch list of HighlightRandomMatch, kept to spare an allocation per hint.
     std::vector<Swap> hintCandidates_;
+
+    // ----- combos -----
+public:
+    // Which combo two swapped pieces make; made with the board.
+    ComboDetector comboDetector;
 
     // ----- end of level -----
 public:
