@@ -89,6 +89,12 @@ std::size_t RoutineScheduler::RunningCount() const {
         std::count_if(tasks_.begin(), tasks_.end(), [](const auto& task) { return !task->finished; }));
 }
 
+std::size_t RoutineScheduler::RunningCountOwnedBy(HandleId owner) const {
+    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [owner](const auto& task) {
+        return !task->finished && task->owner == owner;
+    }));
+}
+
 void RoutineScheduler::Invoke(HandleId owner, std::string name, std::function<void()> call, double delay,
                               double repeatRate) {
     DelayedCall entry{owner, std::move(name), std::move(call), delay, repeatRate, frame_, false};

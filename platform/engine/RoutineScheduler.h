@@ -38,6 +38,8 @@ public:
     void StopAllOwnedBy(HandleId owner);
     bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningCount() const;
+    // Routines of one owner still under way.
+    std::size_t RunningCountOwnedBy(HandleId owner) const;
 
     void Invoke(HandleId owner, std::string name, std::function<void()> call, double delay,
                 double repeatRate);

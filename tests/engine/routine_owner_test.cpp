@@ -6,6 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RoutineScheduler.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace {
@@ -70,6 +71,22 @@ TEST(RoutineTeardown, TheEngineEndsRunningRoutinesBeforeItsObjectsGo) {
         host.Step();
     }
     EXPECT_EQ(Guard::seenWhole, true);
+}
+
+TEST(RoutineOwner, CountsTheRoutinesEachOwnerHasUnderWay) {
+    HeadlessHost host;
+    Owner& first = CreateGameObject("First").AddComponent<Owner>();
+    Owner& second = CreateGameObject("Second").AddComponent<Owner>();
+    const auto waitFor = [](double seconds) -> Routine { co_await Wait(seconds); };
+    first.StartRoutine(waitFor(0.5));
+    first.StartRoutine(waitFor(1.5));
+    second.StartRoutine(waitFor(1.0));
+    RoutineScheduler& routines = Engine::Get().routines();
+    EXPECT_EQ(routines.RunningCountOwnedBy(first.handleId()), 2u);
+    EXPECT_EQ(routines.RunningCountOwnedBy(second.handleId()), 1u);
+    host.RunFor(1.0);
+    EXPECT_EQ(routines.RunningCountOwnedBy(first.handleId()), 1u);
+    EXPECT_EQ(routines.RunningCountOwnedBy(second.handleId()), 0u);
 }
 
 }  // namespace

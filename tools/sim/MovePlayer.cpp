@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "game/common/GameBoard.h"
+#include "game/common/GameplayConstants.h"
 #include "game/scenes/GameScene.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/RoutineScheduler.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace Lumora::Tools::Sim {
@@ -69,7 +72,14 @@ std::string MovePlayer::CheckCells(const CellMove& move) const {
 }
 
 bool MovePlayer::AtRest() const {
-    if (board_.currentlySwapping || board_.settlingRoutines() > 0 || board_.AwardRunning()) return false;
+    // Swaps, settles, delayed explosions, regeneration and the award are routines of the board; only the
+    // idle hint and the countdown run on while it rests.
+    const Engine::RoutineScheduler& routines = Engine::Engine::Get().routines();
+    std::size_t lasting = 0;
+    for (const Engine::RoutineHandle handle : {board_.suggestedMatchRoutine, board_.countdownRoutine}) {
+        if (handle && routines.IsRunning(handle)) ++lasting;
+    }
+    if (routines.RunningCountOwnedBy(board_.handleId()) > lasting) return false;
     // The award leaves the board locked for good: the level is over.
     if (board_.inputLocked && !board_.currentlyAwarding) return false;
     return !scene_.gameFinished || AskedForEndPopup(scene_);
@@ -137,6 +147,11 @@ bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) 
 }
 
 bool MovePlayer::RunUntilAtRest() {
+    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    if (!board_.possibleSwaps.empty() || scene_.gameFinished) return true;
+    // A board without a swap gets the idle player's wait: its hint then shows another way, or the
+    // board is regenerated.
+    host_.RunFor(Game::Common::GameplayConstants::TimeBetweenRandomMatchSuggestions + host_.frameTime());
     return host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds);
 }
 
