@@ -19,12 +19,6 @@ namespace {
 using Game::Common::GameBoard;
 using Game::Common::TileRef;
 
-bool Contains(const std::vector<GameBoard::Swap>& swaps, const TileRef& a, const TileRef& b) {
-    return std::any_of(swaps.begin(), swaps.end(), [&](const GameBoard::Swap& swap) {
-        return (swap.tileA == a && swap.tileB == b) || (swap.tileA == b && swap.tileB == a);
-    });
-}
-
 // The cells whose piece differs between two grids.
 std::vector<std::size_t> ChangedCells(const std::vector<TileRef>& before, const std::vector<TileRef>& after) {
     std::vector<std::size_t> changed;
@@ -109,7 +103,6 @@ bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) 
     played.move = move;
     Engine::Audio::log().Clear();
     const std::vector<TileRef> before = board_.tiles();
-    const std::vector<GameBoard::Swap> swapsBefore = board_.possibleSwaps;
 
     Touch(move);
     // A swap starts on the drag's frame and exchanges the pieces in the grid at once; a refused one
@@ -120,10 +113,10 @@ bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) 
                changed.empty()) {
         played.outcome = MoveOutcome::Refused;
     } else {
-        // Only a combo is performed without being one of the swaps that make a match.
-        const bool matching =
-            changed.size() == 2 && Contains(swapsBefore, before[changed[0]], before[changed[1]]);
-        played.outcome = matching ? MoveOutcome::Match : MoveOutcome::Combo;
+        // The pair the board exchanged: a combo when the combo detector takes it, as the board asks it first.
+        const bool combo = changed.size() == 2 &&
+                           board_.comboDetector.GetCombo(before[changed[0]].get(), before[changed[1]].get());
+        played.outcome = combo ? MoveOutcome::Combo : MoveOutcome::Match;
     }
 
     Engine::InputFrame release;
