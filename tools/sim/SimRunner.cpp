@@ -108,7 +108,9 @@ int RunSim(const SimOptions& options, const std::string& resourceRoot, std::ostr
                 return kExitRuleBroken;
             }
             play.moves.push_back(played);
-            if (stop != StopAfter::Settle) continue;
+            // A set-up board may wait for its first refill; only a move that ran is followed by a settle.
+            const bool settled = played.outcome == MoveOutcome::Match || played.outcome == MoveOutcome::Combo;
+            if (stop != StopAfter::Settle || !settled) continue;
             const std::vector<std::string> broken = Game::Common::CheckBoardInvariants(board);
             for (const std::string& rule : broken) {
                 err << "lumora-sim: after " << Describe(number, move) << ": " << rule << "\n";
