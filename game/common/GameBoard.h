@@ -27,6 +27,7 @@ class GameScene;
 }
 namespace Lumora::Game::UI {
 class BoosterBar;
+class BuyBoosterButton;
 class GameUi;
 }  // namespace Lumora::Game::UI
 
@@ -376,6 +377,49 @@ private:
     // Fall passes made, and the last one that played its landing sound.
     unsigned fallPass_ = 0;
     unsigned fallSoundPass_ = 0;
+
+    // ----- boosters -----
+public:
+    // Booster mode belongs to the level scene (its overlay, prompt and armed button): the scene plugs
+    // its EnableBoosterMode and DisableBoosterMode in here. The booster buttons arm through
+    // RequestBoosterMode, the booster handlers leave through LeaveBoosterMode.
+    std::function<void(UI::BuyBoosterButton&)> armBoosterMode;
+    std::function<void()> disarmBoosterMode;
+    void RequestBoosterMode(UI::BuyBoosterButton& button);
+    void LeaveBoosterMode();
+
+    // One frame of booster mode for the lollipop, bomb and colour bomb: the press applies the button's
+    // booster to the piece under it, uses one and settles the board. A press off the board leaves
+    // booster mode unused; one on an unbreakable block or a collectable keeps it armed.
+    void HandleBoosterInput(UI::BuyBoosterButton& button);
+    // One frame of booster mode for the switch: press a piece and drag onto a direct neighbour, and the
+    // two change places whatever they are, match or not, without spending a move.
+    void HandleSwitchBoosterInput(UI::BuyBoosterButton& button);
+    // One of the button's booster used from the stored stock (never below 0), shown on the button.
+    void ConsumeBooster(UI::BuyBoosterButton& button);
+    // The piece and its chain explode and score, breaking elements and neighbouring blockers, but the
+    // pieces count towards no goal (blockers and elements broken on the way still do).
+    void ExplodeTileViaBooster(Tile* tile);
+    // Arming takes the idle hint away; leaving booster mode on a resting board starts it again.
+    void OnBoosterModeEnabled();
+    void OnBoosterModeDisabled();
+    // The gift of a rewarded video at level start: every 1.2 s a random cell is drawn until one holds a
+    // plain candy, which becomes a striped, wrapped or colour-bomb candy. Run it on the board.
+    Engine::Routine GiftABoosterAtStartingOfTheLevel();
+    // A switch exchange is under way.
+    bool switchingViaBooster() const { return switchingViaBooster_; }
+
+private:
+    // The piece under a screen position when it is on the board; null otherwise.
+    Tile* BoardPieceAt(Engine::Vec2 screenPosition) const;
+    Engine::Routine SwitchBoosterRoutine(TileRef selected, Engine::Ref<UI::BuyBoosterButton> button,
+                                         BoosterType type);
+    // The stored stock of the type less one, never below 0; returns it.
+    static int UseBoosterStock(BoosterType type);
+    // Makes the gift's special candy in the cell of the plain candy `candy`.
+    void PlaceGiftedCandy(Tile& candy);
+
+    bool switchingViaBooster_ = false;
 };
 
 }  // namespace Lumora::Game::Common

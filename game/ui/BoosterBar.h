@@ -1,20 +1,64 @@
 #pragma once
 
+#include <array>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "game/common/Level.h"
 #include "game/common/LevelEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Object.h"
+
+namespace Lumora::Game::Scenes {
+class GameScene;
+}
 
 namespace Lumora::Game::UI {
 
-// The in-game booster buttons. Until the buttons exist it keeps which boosters the level offers.
+// The shop a booster button opens when none of its booster is left.
+inline constexpr std::string_view kBuyBoostersPopup = "Popups/BuyBoostersPopup";
+
+// One in-game booster button. Until its widgets exist it keeps what its badges show in `shown`.
+class BuyBoosterButton : public Engine::Behaviour {
+public:
+    struct Shown {
+        // The count badge, shown while some of the booster is owned, and its text.
+        bool amountGroup = false;
+        std::string amountText;
+        // The "more" badge, shown while none is owned.
+        bool moreGroup = true;
+    };
+
+    Common::BoosterType boosterType = Common::BoosterType::Lollipop;
+    // The scene that opens the shop; the running level scene when unset.
+    Engine::Ref<Scenes::GameScene> gameScene;
+
+    void UpdateAmount(int amount);
+    // Arms the booster when some is owned, else opens the shop; nothing during the end-of-level award.
+    void OnButtonPressed();
+
+    const Shown& shown() const { return shown_; }
+
+private:
+    Shown shown_;
+};
+
+// The in-game booster buttons, one per booster type in type order. It makes its buttons when the
+// scene has not set them.
 class BoosterBar : public Engine::Behaviour {
 public:
+    std::array<Engine::Ref<BuyBoosterButton>, 4> buttons;
+
+    // Shows the stored count on each button the level offers and hides the others.
     void SetData(const Common::Level& level);
 
     // Every booster type, true where the level offers it.
     const std::map<Common::BoosterType, bool>& offered() const { return offered_; }
+    BuyBoosterButton* button(Common::BoosterType type) const;
+
+protected:
+    void Awake() override;
 
 private:
     std::map<Common::BoosterType, bool> offered_;
