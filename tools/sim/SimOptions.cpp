@@ -167,9 +167,10 @@ std::string SimUsage() {
         "(of a won level, else 0), moves (from, to and outcome: match, combo, refused or ignored) and\n"
         "sounds (the effects the last move played, in order).\n\n"
         "Exit status: 0 success, 2 usage error (also a move naming a cell outside the board), 3 the level\n"
-        "or configuration failed to load, 4 the board broke one of its rules after a move (a cell left\n"
-        "empty, a piece in two cells or off its cell, a piece neither on the board nor in its pool, or a\n"
-        "board that never came to rest); the message names the move and the rule.\n";
+        "or configuration failed to load, 4 the board broke one of its rules once a matching or combo\n"
+        "move had settled (a cell left empty, a piece in two cells or off its cell, a piece neither on the\n"
+        "board nor in its pool), or a move never let it come to rest; the message names the move and\n"
+        "the rule.\n";
     return usage;
 }
 
