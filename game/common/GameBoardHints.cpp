@@ -1,14 +1,9 @@
-#include "core/BaseScene.h"
-#include "core/ObjectPool.h"
-#include "core/PooledObject.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameplayConstants.h"
 #include "game/common/PieceComponents.h"
 #include "game/common/TilePool.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/scenes/GameScene.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Tween.h"
 
@@ -21,16 +16,6 @@ constexpr double kRegenerationDelay = 2.0;
 constexpr float kBoardTweenSeconds = 0.8f;
 constexpr double kBoardShrunkSeconds = 1.0;
 constexpr float kBoardShrunkScale = 0.1f;
-
-void ReturnToPool(Tile& tile) {
-    Engine::GameObject& object = tile.gameObject();
-    const auto* pooled = object.GetComponent<Core::PooledObject>();
-    if (Core::ObjectPool* pool = pooled ? pooled->pool.get() : nullptr) {
-        pool->ReturnObject(object);
-    } else {
-        object.SetActive(false);
-    }
-}
 
 }  // namespace
 
@@ -155,15 +140,9 @@ std::vector<TileRef> GameBoard::GetTilesToHighlight(Tile* piece, int x, int y) c
 }
 
 void GameBoard::OpenRegenLevelPopup() {
-    // The level scene's controller; a board without one (tools, tests) uses any scene controller there is.
-    Core::BaseScene* scene = dynamic_cast<Core::BaseScene*>(gameScene.get());
-    if (!scene) scene = Engine::Engine::Get().FindObjectOfType<Core::BaseScene>();
-    if (!scene) {
-        Engine::Log::Warning(
-            "No scene controller shows the regeneration popup; the board regenerates all the same");
-        return;
-    }
-    scene->OpenPopup<Popups::RegenLevelPopup>(std::string(Popups::kRegenLevelPopupTemplate));
+    // A board without its level scene (tools) regenerates without telling anyone.
+    if (Scenes::GameScene* scene = gameScene.get())
+        scene->OpenPopup<Popups::RegenLevelPopup>(std::string(Popups::kRegenLevelPopupTemplate));
 }
 
 Engine::Routine GameBoard::TweenBoard(float waitTime) {
@@ -191,7 +170,7 @@ Engine::Routine GameBoard::RegenerateLevel() {
             if (!fresh) continue;  // no colour left: the old candy stays rather than leave a gap
             fresh->transform().SetPosition(old->transform().position());
             if (selectedTile.get() == old) selectedTile = {};
-            ReturnToPool(*old);
+            ReturnTileToPool(old);
             SetTile(fresh, x, y);
         }
     }

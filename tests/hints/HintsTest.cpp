@@ -67,14 +67,12 @@ protected:
         return animator && animator->IsInState("SuggestedMatch");
     }
 
-    // The scene controller the board opens its popups through, with a canvas to show them on.
+    // The level scene the board opens its popups through, with a canvas to show them on.
     Core::BaseScene& PopupScene() {
-        Core::BaseScene* scene = dynamic_cast<Core::BaseScene*>(this->scene().gameScene);
-        if (!scene) scene = &Engine::CreateGameObject("Scene").AddComponent<Core::BaseScene>();
         Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
         canvas.AddComponent<Engine::Canvas>();
-        scene->canvas = &canvas;
-        return *scene;
+        scene().gameScene->canvas = &canvas;
+        return *scene().gameScene;
     }
 
     RegenLevelPopup* OpenRegenPopup(Core::BaseScene& scene) {
