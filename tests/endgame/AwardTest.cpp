@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/common/BoardInvariants.h"
+#include "game/common/FlyingEffect.h"
 #include "game/common/GameBoard.h"
 #include "game/common/StripedCandy.h"
 #include "tests/endgame/EndGameTestSupport.h"
@@ -111,6 +112,27 @@ TEST_F(Award, StripedAwardsRunBothWaysAndWrappedAwardsAreAllWrapped) {
         EXPECT_GE(vertical, c.vertical);
         EXPECT_EQ(wrapped, c.wrapped);
     }
+}
+
+TEST_F(Award, EachConvertedMoveFliesFromTheMovesDisplayToItsCandy) {
+    Game::Common::RegisterFlyingEffect(host().engine());
+    board().remainingMovesObj = std::string(Game::Common::kFlyingEffectTemplate);
+    Engine::GameObject& movesText = Engine::CreateGameObject("MovesText");
+    movesText.transform().SetPosition({-3, 6, 0});
+    board().movesTextPos = &movesText;
+    Win(1);
+    host().RunFor(2.5);
+    const int picked = board().randomIdx;
+    Engine::GameObject* effect = board().go.get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->name, "moveLeft" + std::to_string(picked));
+    EXPECT_EQ(effect->transform().position(), (Engine::Vec3{-3, 6, 0})) << "it starts at the moves display";
+    host().RunFor(0.1);
+    EXPECT_EQ(effect->transform().position(), board().tilePositions[static_cast<std::size_t>(picked)]);
+    ASSERT_FALSE(effect->children().empty());
+    EXPECT_TRUE(effect->children().front()->activeSelf()) << "the trail lasts 0.25 s";
+    host().RunFor(0.2);
+    EXPECT_FALSE(effect->children().front()->activeSelf());
 }
 
 TEST_F(Award, ABoardWithoutPlainCandiesConvertsNothingAndStillOpensTheWinPopup) {
