@@ -19,6 +19,8 @@ void BuyBoosterButton::UpdateAmount(int amount) {
 }
 
 void BuyBoosterButton::OnButtonPressed() {
+    // A hidden button (a booster the level does not offer) takes no press.
+    if (!gameObject().activeInHierarchy()) return;
     Common::GameBoard* board = Common::GameBoard::instance.get();
     if (board && board->currentlyAwarding) return;
     if (Common::BoosterKeys::NumBoosters(boosterType).Get() > 0) {

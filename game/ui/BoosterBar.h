@@ -35,7 +35,8 @@ public:
     Engine::Ref<Scenes::GameScene> gameScene;
 
     void UpdateAmount(int amount);
-    // Arms the booster when some is owned, else opens the shop; nothing during the end-of-level award.
+    // Arms the booster when some is owned, else opens the shop; nothing while hidden or during the
+    // end-of-level award.
     void OnButtonPressed();
 
     const Shown& shown() const { return shown_; }
