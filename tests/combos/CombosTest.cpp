@@ -121,7 +121,7 @@ protected:
     // of the kind made there, taken straight back from that stack for its own cell.
     void ExpectBackInTheirPools(const std::vector<TileRef>& before, const std::vector<Cell>& cells) {
         for (const auto& [x, y] : cells) {
-            const Tile* replaced = before[static_cast<std::size_t>(x + y * board().width())].get();
+            const Tile* replaced = before[static_cast<std::size_t>(board().grid().CellIndex(x, y))].get();
             if (replaced == board().GetTile(x, y)) continue;
             EXPECT_FALSE(replaced->gameObject().activeSelf()) << x << "," << y;
             const auto* pooled = replaced->gameObject().GetComponent<Core::PooledObject>();

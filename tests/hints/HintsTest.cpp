@@ -236,7 +236,7 @@ TEST_F(Hints, RegenerationReplacesEveryPlainCandyAndKeepsEveryOtherPiece) {
     for (int y = 0; y < board().height(); ++y) {
         for (int x = 0; x < board().width(); ++x) {
             SCOPED_TRACE(testing::Message() << "cell " << x << "," << y);
-            const auto index = static_cast<std::size_t>(x + y * board().width());
+            const auto index = static_cast<std::size_t>(board().grid().CellIndex(x, y));
             const Tile* old = before[index].get();
             const Tile* now = after[index].get();
             ASSERT_NE(now, nullptr);
