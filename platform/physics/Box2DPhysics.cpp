@@ -584,6 +584,14 @@ void Box2DPhysics::Advance(double deltaTime) {
     if (!world_ && bodies_.empty() && colliders_.empty()) return;
     const double step =
         settings().fixedDeltaTime > 0 ? settings().fixedDeltaTime : Engine::PhysicsSettings{}.fixedDeltaTime;
+    // Without a rigid body nothing moves and no two colliders can touch, so the colliders need no sync
+    // (queries sync what they read); one step lets the world drop the moves it buffered for pairing.
+    if (bodies_.empty()) {
+        accumulator_ = 0;
+        if (world_) world_->Step(static_cast<float>(step), kVelocityIterations, kPositionIterations);
+        events_.Deliver();
+        return;
+    }
     const int maxSteps = std::max(1, settings().maxStepsPerFrame);
     accumulator_ += std::max(0.0, deltaTime);
     int steps = 0;
