@@ -179,22 +179,65 @@ void Animator::ReturnToRest() {
     time_ = 0;
 }
 
+Component* Animator::AlphaTarget(AlphaKind& kind) const {
+    const auto& components = gameObject().components();
+    const HandleId last = components.empty() ? HandleId{} : components.back()->handleId();
+    Component* target = alphaTarget_.get();
+    const bool current = components.size() == alphaComponentCount_ && last == alphaLastComponent_ &&
+                         (alphaKind_ == AlphaKind::None || target);
+    if (!current) {
+        const GameObject& o = gameObject();
+        target = nullptr;
+        alphaKind_ = AlphaKind::None;
+        if (auto* group = o.GetComponent<CanvasGroup>()) {
+            target = group;
+            alphaKind_ = AlphaKind::Group;
+        } else if (auto* graphic = o.GetComponent<Graphic>()) {
+            target = graphic;
+            alphaKind_ = AlphaKind::Graphic;
+        } else if (auto* sprite = o.GetComponent<SpriteRenderer>()) {
+            target = sprite;
+            alphaKind_ = AlphaKind::Sprite;
+        }
+        alphaTarget_ = target;
+        alphaComponentCount_ = components.size();
+        alphaLastComponent_ = last;
+    }
+    kind = alphaKind_;
+    return target;
+}
+
 float Animator::ReadAlpha() const {
-    const GameObject& o = gameObject();
-    if (const auto* group = o.GetComponent<CanvasGroup>()) return group->alpha;
-    if (const auto* graphic = o.GetComponent<Graphic>()) return graphic->color.a;
-    if (const auto* sprite = o.GetComponent<SpriteRenderer>()) return sprite->color.a;
+    AlphaKind kind;
+    Component* target = AlphaTarget(kind);
+    switch (kind) {
+        case AlphaKind::Group:
+            return static_cast<CanvasGroup*>(target)->alpha;
+        case AlphaKind::Graphic:
+            return static_cast<Graphic*>(target)->color.a;
+        case AlphaKind::Sprite:
+            return static_cast<SpriteRenderer*>(target)->color.a;
+        case AlphaKind::None:
+            break;
+    }
     return 1;
 }
 
 void Animator::WriteAlpha(float alpha) {
-    GameObject& o = gameObject();
-    if (auto* group = o.GetComponent<CanvasGroup>()) {
-        group->alpha = alpha;
-    } else if (auto* graphic = o.GetComponent<Graphic>()) {
-        graphic->color.a = alpha;
-    } else if (auto* sprite = o.GetComponent<SpriteRenderer>()) {
-        sprite->color.a = alpha;
+    AlphaKind kind;
+    Component* target = AlphaTarget(kind);
+    switch (kind) {
+        case AlphaKind::Group:
+            static_cast<CanvasGroup*>(target)->alpha = alpha;
+            break;
+        case AlphaKind::Graphic:
+            static_cast<Graphic*>(target)->color.a = alpha;
+            break;
+        case AlphaKind::Sprite:
+            static_cast<SpriteRenderer*>(target)->color.a = alpha;
+            break;
+        case AlphaKind::None:
+            break;
     }
 }
 

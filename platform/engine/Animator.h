@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -83,6 +84,9 @@ private:
     void ReturnToRest();
     float ReadAlpha() const;
     void WriteAlpha(float alpha);
+    // What alpha goes to, found again only when the object's components have changed since.
+    enum class AlphaKind : std::uint8_t { None, Group, Graphic, Sprite };
+    Component* AlphaTarget(AlphaKind& kind) const;
 
     std::map<std::string, AnimationClip, std::less<>> states_;
     std::string state_{kIdle};
@@ -91,6 +95,12 @@ private:
     bool finished_ = false;
     bool hasRest_ = false;
     RestPose rest_;
+    // The alpha target as found, with the count and last of the object's components at the time: any
+    // component added or removed since changes one of them.
+    mutable Ref<Component> alphaTarget_;
+    mutable AlphaKind alphaKind_ = AlphaKind::None;
+    mutable std::size_t alphaComponentCount_ = 0;
+    mutable HandleId alphaLastComponent_{};
 };
 
 }  // namespace Lumora::Engine
