@@ -343,6 +343,8 @@ private:
     int ShowAndCountExplosion(Tile& tile);
     void UpdateDestroyedAllChocolates();
     Tile* PlaceSpecialCandy(Core::ObjectPool* pool, int x, int y);
+    // The pool a piece of this kind comes from.
+    Core::ObjectPool* PoolOf(const Tile& tile) const;
     void ShowCompliment(int passesInARow);
 
     // Scratch list of ExplodeTile, kept to spare an allocation per explosion.

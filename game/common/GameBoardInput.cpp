@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "game/common/BoardSounds.h"
 #include "game/common/BoardTemplates.h"
+#include "game/common/Combo.h"
+#include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/PieceComponents.h"
 #include "platform/engine/Camera.h"
@@ -44,10 +47,15 @@ void GameBoard::HandleInput() {
     if (inputLocked || currentlySwapping || currentlyAwarding) return;
     const Engine::Vec2 pointer = Engine::Input::pointerPosition();
 
+    // One pick serves the press and the drag of the same frame: same point, same world.
+    bool picked = false;
+    Tile* underPointer = nullptr;
     if (Engine::Input::pointerDown()) {
         drag = true;
         helpDrag = true;
-        if (Tile* piece = PickPiece(pointer)) {
+        underPointer = PickPiece(pointer);
+        picked = true;
+        if (Tile* piece = underPointer) {
             const int index = CellIndexOf(piece);
             if (index < 0) return;
             if (IsIced(index % width(), index / width())) return;
@@ -71,7 +79,7 @@ void GameBoard::HandleInput() {
         selectedTile = {};
         return;
     }
-    Tile* target = PickPiece(pointer);
+    Tile* target = picked ? underPointer : PickPiece(pointer);
     if (target && target != selected) DragOnto(*selected, *target);
 }
 
@@ -198,9 +206,9 @@ Engine::Routine GameBoard::RefusedSwapRoutine(TileRef selected, TileRef target) 
 }
 
 std::function<void()> GameBoard::FindCombo(Tile& target, Tile& selected) {
-    static_cast<void>(target);
-    static_cast<void>(selected);
-    return {};
+    std::shared_ptr<Combo> combo = comboDetector.GetCombo(&target, &selected);
+    if (!combo) return {};
+    return [this, combo] { combo->Resolve(*this, tiles(), fxPool.get()); };
 }
 
 void GameBoard::PerformMove() {

@@ -4,9 +4,11 @@
 #include "core/ObjectPool.h"
 #include "core/PooledObject.h"
 #include "game/common/BoardSounds.h"
+#include "game/common/Collectable.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/SpecialBlock.h"
+#include "game/common/StripedCandy.h"
 #include "game/common/TilePool.h"
 #include "game/ui/GameUi.h"
 #include "platform/engine/Random.h"
@@ -73,7 +75,33 @@ void GameBoard::ReturnTileToPool(Tile* tile) {
     if (index >= 0) SetTile(nullptr, index % width(), index / width());
     // A fall or swap still under way would go on moving the copy after it is reused.
     Engine::Tweens::Cancel(tile->gameObject());
-    ReturnToItsPool(tile->gameObject());
+    if (Core::ObjectPool* pool = PoolOf(*tile)) {
+        pool->ReturnObject(tile->gameObject());
+    } else {
+        ReturnToItsPool(tile->gameObject());
+    }
+}
+
+Core::ObjectPool* GameBoard::PoolOf(const Tile& tile) const {
+    const TilePool* pieces = tilePool.get();
+    if (!pieces) return nullptr;
+    switch (tile.kind()) {
+        case PieceKind::Candy:
+            return pieces->GetCandyPool(static_cast<const Candy&>(tile).color);
+        case PieceKind::StripedCandy: {
+            const auto& striped = static_cast<const StripedCandy&>(tile);
+            return pieces->GetStripedCandyPool(striped.direction, striped.color);
+        }
+        case PieceKind::WrappedCandy:
+            return pieces->GetWrappedCandyPool(static_cast<const Candy&>(tile).color);
+        case PieceKind::ColorBomb:
+            return pieces->colorBombCandyPool.get();
+        case PieceKind::SpecialBlock:
+            return pieces->GetSpecialBlockPool(static_cast<const SpecialBlock&>(tile).type);
+        case PieceKind::Collectable:
+            return pieces->GetCollectablePool(static_cast<const Collectable&>(tile).type);
+    }
+    return nullptr;
 }
 
 bool GameBoard::HandleMatches(bool isPlayerMatch) {
