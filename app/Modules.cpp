@@ -7,6 +7,7 @@
 #include "core/BaseScene.h"
 #include "core/CoreModule.h"
 #include "core/FrameworkDemo.h"
+#include "game/GameModule.h"
 #include "platform/engine/Engine.h"
 
 namespace Lumora::App {
@@ -27,6 +28,7 @@ std::vector<const Engine::GameObject*> OpenPopups() {
 // One line per module; each module's Register function adds its scenes, templates and popups.
 void RegisterAllModules(Engine::Engine& engine) {
     Core::RegisterCoreModule();
+    Game::RegisterGameModule(engine);
     RegisterDevGallery(engine);
 
     const Core::FrameworkDemoActions actions = Core::MakeFrameworkDemoActions();
