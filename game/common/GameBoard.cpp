@@ -67,6 +67,8 @@ void GameBoard::UpdateLimitText() {
 
 void GameBoard::StartGame() {
     if (level.limitType == LimitType::Time) countdownRoutine = StartRoutine(StartCountdown());
+    // A player who never moves still gets a hint, and a board without a swap its regeneration.
+    RestartSuggestedMatchRoutine();
 }
 
 void GameBoard::EndGame() {

@@ -4,6 +4,7 @@
 #include "game/common/GameplayConstants.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/VediveVuravManager.h"
+#include "game/ui/BoosterBar.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -14,6 +15,7 @@ using Common::LevelOutcome;
 
 void GameScene::Awake() {
     instance = this;
+    SetGameBoard(gameBoard.get());
 }
 
 void GameScene::OnDestroy() {
@@ -22,7 +24,55 @@ void GameScene::OnDestroy() {
 
 void GameScene::Update() {
     if (!gameStarted || gameFinished || !OpenPopups().empty()) return;
-    if (Common::GameBoard* board = gameBoard.get()) board->HandleInput();
+    Common::GameBoard* board = gameBoard.get();
+    if (!board) return;
+    UI::BuyBoosterButton* armed = boosterMode ? currentBoosterButton.get() : nullptr;
+    if (!armed) {
+        board->HandleInput();
+    } else if (armed->boosterType == Common::BoosterType::Switch) {
+        board->HandleSwitchBoosterInput(*armed);
+    } else {
+        board->HandleBoosterInput(*armed);
+    }
+}
+
+void GameScene::SetGameBoard(Common::GameBoard* board) {
+    gameBoard = board;
+    if (!board) return;
+    // The board may outlive the scene; a hook then does nothing.
+    board->armBoosterMode = [scene = Engine::Ref<GameScene>(this)](UI::BuyBoosterButton& button) {
+        if (GameScene* self = scene.get()) self->EnableBoosterMode(button);
+    };
+    board->disarmBoosterMode = [scene = Engine::Ref<GameScene>(this)] {
+        if (GameScene* self = scene.get()) self->DisableBoosterMode();
+    };
+}
+
+std::string_view GameScene::BoosterPrompt(Common::BoosterType type) {
+    switch (type) {
+        case Common::BoosterType::Lollipop:
+            return "Select a tile for the lollipop:";
+        case Common::BoosterType::Bomb:
+            return "Select a tile for the bomb:";
+        case Common::BoosterType::Switch:
+            return "Swap two tiles:";
+        case Common::BoosterType::ColorBomb:
+            break;
+    }
+    return "Select a tile for the color bomb:";
+}
+
+void GameScene::EnableBoosterMode(UI::BuyBoosterButton& button) {
+    boosterMode = true;
+    currentBoosterButton = &button;
+    shownBoosterPrompt_ = BoosterPrompt(button.boosterType);
+    if (Common::GameBoard* board = gameBoard.get()) board->OnBoosterModeEnabled();
+}
+
+void GameScene::DisableBoosterMode() {
+    boosterMode = false;
+    shownBoosterPrompt_.clear();
+    if (Common::GameBoard* board = gameBoard.get()) board->OnBoosterModeDisabled();
 }
 
 const Common::Level* GameScene::level() const {

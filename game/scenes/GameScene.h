@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/BaseScene.h"
+#include "game/common/LevelEnums.h"
 #include "game/common/LevelResult.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -14,6 +15,9 @@ namespace Lumora::Game::Common {
 class GameBoard;
 class Level;
 }  // namespace Lumora::Game::Common
+namespace Lumora::Game::UI {
+class BuyBoosterButton;
+}
 
 namespace Lumora::Game::Scenes {
 
@@ -47,6 +51,16 @@ public:
     Engine::Ref<Common::GameBoard> gameBoard;
     bool gameStarted = false;
     bool gameFinished = false;
+    // A booster is armed: the next touches go to it instead of the swap handling.
+    bool boosterMode = false;
+    Engine::Ref<UI::BuyBoosterButton> currentBoosterButton;
+
+    // The prompt booster mode shows for the booster type.
+    static std::string_view BoosterPrompt(Common::BoosterType type);
+
+    // Takes the board and plugs the scene's booster mode into it. A board set before the scene wakes
+    // is plugged in when it does.
+    void SetGameBoard(Common::GameBoard* board);
 
     // The board's level; null without a board.
     const Common::Level* level() const;
@@ -69,17 +83,24 @@ public:
     // Records the popup `path` as asked for now.
     void RequestPopup(std::string_view path);
 
+    // Arms the button's booster: the overlay and its prompt show, and the board drops its idle hint.
+    void EnableBoosterMode(UI::BuyBoosterButton& button);
+    void DisableBoosterMode();
+
     Common::LevelOutcome outcome() const { return outcome_; }
     const std::vector<PopupRequest>& popupRequests() const { return popupRequests_; }
     // Set when the win popup was asked for.
     const std::optional<WinResult>& winResult() const { return winResult_; }
     // How often the end check ran.
     int endChecks() const { return endChecks_; }
+    // The booster overlay is shown with this prompt; empty while hidden.
+    const std::string& shownBoosterPrompt() const { return shownBoosterPrompt_; }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
-    // Passes the frame's touch to the board while the level is in play and no popup is open.
+    // Passes the frame's touch to the board while the level is in play and no popup is open: to the
+    // armed booster in booster mode, else to the swap handling.
     void Update() override;
 
 private:
@@ -89,6 +110,7 @@ private:
     std::vector<PopupRequest> popupRequests_;
     std::optional<WinResult> winResult_;
     int endChecks_ = 0;
+    std::string shownBoosterPrompt_;
 };
 
 }  // namespace Lumora::Game::Scenes

@@ -94,6 +94,21 @@ TEST_F(Sim, PrintsTheSetUpBoardExactlyAsTheGoldenFiles) {
         {"one_move_win.json", {"--moves", "2,0>3,0", "--format", "json"}, "one_move_win.json.out"},
         {"one_move_win.json", {"--moves", "2,0>3,0", "--stop-after", "pass"}, "one_move_win.pass.txt"},
         {"one_move_short.json", {"--moves", "2,0>3,0"}, "one_move_short.txt"},
+        // The bomb takes the 3 x 3 square, counted towards no goal; one bomb was owned, none is left.
+        {"boosters.json",
+         {"--stock", "Bomb=1", "--booster", "Bomb@2,2", "--format", "json"},
+         "boosters.bomb.json.out"},
+        // Without stock the button opens the shop: nothing on the board changes.
+        {"boosters.json",
+         {"--stock", "Lollipop=0", "--booster", "Lollipop@1,1", "--format", "json"},
+         "boosters.refused.json.out"},
+        // Two pieces exchanged without a match and without spending a move.
+        {"boosters.json",
+         {"--stock", "Switch=1", "--switch", "1,1>1,2", "--format", "json"},
+         "boosters.switch.json.out"},
+        // The idle hint after five quiet seconds; then a board without a swap is made anew.
+        {"boosters.json", {"--idle", "6", "--format", "json"}, "boosters.idle.json.out"},
+        {"no_swap.json", {"--idle", "8", "--format", "json"}, "no_swap.idle.json.out"},
     };
     const bool update = std::getenv("LUMORA_UPDATE_GOLDENS") != nullptr;
     for (const GoldenCase& c : cases) {
@@ -162,6 +177,19 @@ TEST_F(Sim, RefusesBadCommandLinesAndFilesWithTheirOwnExitCodes) {
          2,
          "move 2 (4,3>5,3): cell 5,3 is outside the 5 x 4 board"},
         {"unknown stop", {"--level", level, "--stop-after", "fall"}, 2, "--stop-after is pass or settle"},
+        {"the switch as a tap booster",
+         {"--level", level, "--booster", "Switch@1,1"},
+         2,
+         "--booster: the booster is Lollipop, Bomb or ColorBomb, not 'Switch'"},
+        {"a booster without its cell", {"--level", level, "--booster", "Bomb"}, 2, "is not TYPE@x,y"},
+        {"a booster off the board",
+         {"--level", level, "--moves", "0,0>0,1", "--booster", "Bomb@4,4"},
+         2,
+         "booster 2 (Bomb@4,4): cell 4,4 is outside the 5 x 4 board"},
+        {"a switch that is no drag", {"--level", level, "--switch", "1,1"}, 2, "--switch '1,1' is not"},
+        {"a negative stock", {"--level", level, "--stock", "Bomb=-1"}, 2, "--stock is TYPE=N"},
+        {"an unknown booster's stock", {"--level", level, "--stock", "Hammer=1"}, 2, "--stock is TYPE=N"},
+        {"a negative wait", {"--level", level, "--idle", "-2"}, 2, "--idle needs seconds"},
         {"unknown format", {"--level", level, "--format", "xml"}, 2, "--format is text or json"},
         {"negative seed", {"--level", level, "--seed", "-1"}, 2, "--seed needs a non-negative integer"},
         {"option without value", {"--level"}, 2, "--level needs a value"},

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/common/BoardNotation.h"
+#include "game/common/EnumNames.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
 
@@ -46,12 +47,27 @@ nlohmann::ordered_json Goals(const GameBoard& board) {
     return goals;
 }
 
+nlohmann::ordered_json Position(const Cell& cell) {
+    return {cell.x, cell.y};
+}
+
 nlohmann::ordered_json Moves(const std::vector<PlayedMove>& played) {
     nlohmann::ordered_json moves = nlohmann::ordered_json::array();
-    for (const PlayedMove& move : played) {
-        moves.push_back({{"from", {move.move.from.x, move.move.from.y}},
-                         {"to", {move.move.to.x, move.move.to.y}},
-                         {"outcome", std::string(ToString(move.outcome))}});
+    for (const PlayedMove& entry : played) {
+        const SimAction& action = entry.action;
+        nlohmann::ordered_json move;
+        if (action.kind == SimAction::Kind::Booster) {
+            move["booster"] = std::string(Game::Common::ToString(action.booster));
+            move["at"] = Position(action.move.from);
+        } else {
+            if (action.kind == SimAction::Kind::Switch) {
+                move["booster"] = std::string(Game::Common::ToString(Game::Common::BoosterType::Switch));
+            }
+            move["from"] = Position(action.move.from);
+            move["to"] = Position(action.move.to);
+        }
+        move["outcome"] = std::string(ToString(entry.outcome));
+        moves.push_back(std::move(move));
     }
     return moves;
 }
@@ -115,6 +131,12 @@ std::string PrintBoardJson(const GameBoard& board, const PlayState& play) {
     out["stars"] = won ? Game::Common::StarsForScore(board.level, board.gameState.score) : 0;
     out["moves"] = Moves(play.moves);
     out["sounds"] = play.sounds;
+    if (play.idle) {
+        nlohmann::ordered_json hint = nlohmann::ordered_json::array();
+        for (const Cell& cell : play.idle->hint) hint.push_back(Position(cell));
+        out["hint"] = std::move(hint);
+        out["regenerated"] = play.idle->regenerated;
+    }
     return out.dump() + "\n";
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/common/EnumNames.h"
+
 namespace Lumora::Tools::Sim {
 
 namespace {
@@ -22,6 +24,12 @@ std::optional<Cell> ParseCell(std::string_view text) {
     return Cell{*x, *y};
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
 std::optional<CellMove> ParseMove(std::string_view text) {
     const auto arrow = text.find('>');
     if (arrow == std::string_view::npos) return std::nullopt;
@@ -31,11 +39,26 @@ std::optional<CellMove> ParseMove(std::string_view text) {
     return CellMove{*from, *to};
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+std::optional<SimAction> ParseBoosterTap(std::string_view text, std::string& error) {
+    using Game::Common::BoosterType;
+    const auto at = text.find('@');
+    const auto cell = at == std::string_view::npos ? std::nullopt : ParseCell(text.substr(at + 1));
+    if (!cell) {
+        error = "'" + std::string(text) + "' is not TYPE@x,y (non-negative cell numbers)";
+        return std::nullopt;
+    }
+    const auto type = Game::Common::ParseEnum<BoosterType>(text.substr(0, at));
+    // The switch exchanges two pieces: it has its own option.
+    if (!type || *type == BoosterType::Switch) {
+        error = "the booster is Lollipop, Bomb or ColorBomb, not '" + std::string(text.substr(0, at)) + "'";
+        return std::nullopt;
+    }
+    SimAction action;
+    action.kind = SimAction::Kind::Booster;
+    action.booster = *type;
+    action.move = {*cell, *cell};
+    return action;
 }
-
-}  // namespace
 
 std::optional<std::vector<CellMove>> ParseMoves(std::string_view text, std::string& error) {
     std::vector<CellMove> moves;
@@ -60,9 +83,12 @@ std::optional<std::vector<CellMove>> ParseMoves(std::string_view text, std::stri
     return moves;
 }
 
+std::string ToString(const Cell& cell) {
+    return std::to_string(cell.x) + "," + std::to_string(cell.y);
+}
+
 std::string ToString(const CellMove& move) {
-    return std::to_string(move.from.x) + "," + std::to_string(move.from.y) + ">" + std::to_string(move.to.x) +
-           "," + std::to_string(move.to.y);
+    return ToString(move.from) + ">" + ToString(move.to);
 }
 
 }  // namespace Lumora::Tools::Sim

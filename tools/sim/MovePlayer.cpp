@@ -4,7 +4,10 @@
 
 #include "game/common/GameBoard.h"
 #include "game/common/GameplayConstants.h"
+#include "game/common/ProgressKeys.h"
+#include "game/popups/RegenLevelPopup.h"
 #include "game/scenes/GameScene.h"
+#include "game/ui/BoosterBar.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -46,6 +49,8 @@ std::string_view ToString(MoveOutcome outcome) {
             return "combo";
         case MoveOutcome::Refused:
             return "refused";
+        case MoveOutcome::Used:
+            return "used";
         case MoveOutcome::Ignored:
             break;
     }
@@ -55,8 +60,9 @@ std::string_view ToString(MoveOutcome outcome) {
 MovePlayer::MovePlayer(Platform::HeadlessHost& host, GameBoard& board, Game::Scenes::GameScene& scene)
     : host_(host), board_(board), scene_(scene) {}
 
-std::string MovePlayer::CheckCells(const CellMove& move) const {
-    for (const Cell& cell : {move.from, move.to}) {
+std::string MovePlayer::CheckCells(const SimAction& action) const {
+    if (action.kind == SimAction::Kind::Idle) return {};
+    for (const Cell& cell : {action.move.from, action.move.to}) {
         if (cell.x >= board_.width() || cell.y >= board_.height()) {
             return "cell " + std::to_string(cell.x) + "," + std::to_string(cell.y) + " is outside the " +
                    std::to_string(board_.width()) + " x " + std::to_string(board_.height()) + " board";
@@ -76,31 +82,54 @@ bool MovePlayer::AtRest() const {
     if (routines.RunningCountOwnedBy(board_.handleId()) > lasting) return false;
     // The award leaves the board locked for good: the level is over.
     if (board_.inputLocked && !board_.currentlyAwarding) return false;
+    // A switch ends its exchange 0.25 s after the drag; an open popup (the regeneration's) takes no touch.
+    if (board_.switchingViaBooster() || !scene_.OpenPopups().empty()) return false;
     return !scene_.gameFinished || AskedForEndPopup(scene_);
 }
 
-void MovePlayer::Touch(const CellMove& move) {
+Engine::Vec2 MovePlayer::ScreenPosition(const Cell& cell) const {
     const Engine::Camera* camera = Engine::Camera::main();
-    const auto screen = [&](const Cell& cell) {
-        const auto index = static_cast<std::size_t>(cell.x + cell.y * board_.width());
-        return camera ? camera->WorldToScreenPoint(board_.tilePositions[index]) : Engine::Vec2{};
-    };
+    const auto index = static_cast<std::size_t>(cell.x + cell.y * board_.width());
+    return camera ? camera->WorldToScreenPoint(board_.tilePositions[index]) : Engine::Vec2{};
+}
+
+void MovePlayer::Press(const Cell& cell) {
     Engine::InputFrame press;
     press.pointerDown = true;
     press.pointerHeld = true;
-    press.pointerPosition = screen(move.from);
+    press.pointerPosition = ScreenPosition(cell);
     host_.QueueInput(press);
     host_.Step();
+}
 
+void MovePlayer::Release() {
+    Engine::InputFrame release;
+    release.pointerUp = true;
+    release.pointerPosition = Engine::Input::pointerPosition();
+    host_.QueueInput(release);
+    host_.Step();
+}
+
+void MovePlayer::Touch(const CellMove& move) {
+    Press(move.from);
     Engine::InputFrame drag;
     drag.pointerHeld = true;
-    drag.pointerPosition = screen(move.to);
+    drag.pointerPosition = ScreenPosition(move.to);
     host_.QueueInput(drag);
     host_.Step();
 }
 
+void MovePlayer::TakeSounds() {
+    sounds_.clear();
+    for (const Engine::AudioEvent& event : Engine::Audio::log().events()) {
+        if (event.kind == Engine::AudioEvent::Kind::Play) sounds_.push_back(event.clip);
+    }
+}
+
 bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) {
-    played.move = move;
+    played.action = {SimAction::Kind::Move, move};
+    // An idle wait may have left the board regenerating.
+    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
     Engine::Audio::log().Clear();
     const std::vector<TileRef> before = board_.tiles();
 
@@ -119,11 +148,7 @@ bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) 
         played.outcome = combo ? MoveOutcome::Combo : MoveOutcome::Match;
     }
 
-    Engine::InputFrame release;
-    release.pointerUp = true;
-    release.pointerPosition = Engine::Input::pointerPosition();
-    host_.QueueInput(release);
-    host_.Step();
+    Release();
 
     bool rested = true;
     if (stop == StopAfter::Pass && played.outcome != MoveOutcome::Ignored) {
@@ -132,11 +157,71 @@ bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) 
     } else {
         rested = RunUntilAtRest();
     }
-    sounds_.clear();
-    for (const Engine::AudioEvent& event : Engine::Audio::log().events()) {
-        if (event.kind == Engine::AudioEvent::Kind::Play) sounds_.push_back(event.clip);
-    }
+    TakeSounds();
     return rested;
+}
+
+bool MovePlayer::PlayBooster(const SimAction& action, PlayedMove& played) {
+    played.action = action;
+    played.outcome = MoveOutcome::Ignored;
+    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    Engine::Audio::log().Clear();
+    const Game::Common::BoosterType type =
+        action.kind == SimAction::Kind::Switch ? Game::Common::BoosterType::Switch : action.booster;
+    const Game::UI::BoosterBar* bar = board_.boosterBar.get();
+    Game::UI::BuyBoosterButton* button = bar ? bar->button(type) : nullptr;
+    const int stockBefore = Game::Common::BoosterKeys::NumBoosters(type).Get();
+    const std::size_t requestsBefore = scene_.popupRequests().size();
+    if (button) button->OnButtonPressed();
+    if (!scene_.boosterMode) {
+        const auto& requests = scene_.popupRequests();
+        const bool shop =
+            requests.size() > requestsBefore && requests.back().path == Game::UI::kBuyBoostersPopup;
+        played.outcome = shop ? MoveOutcome::Refused : MoveOutcome::Ignored;
+        TakeSounds();
+        return true;
+    }
+
+    if (action.kind == SimAction::Kind::Switch) {
+        Touch(action.move);
+    } else {
+        Press(action.move.from);
+    }
+    Release();
+    bool rested = RunUntilAtRest();
+    // A tap on a piece the booster cannot take leaves it armed; the player puts it away.
+    if (scene_.boosterMode) {
+        scene_.DisableBoosterMode();
+        rested = rested && RunUntilAtRest();
+    }
+    if (Game::Common::BoosterKeys::NumBoosters(type).Get() < stockBefore) played.outcome = MoveOutcome::Used;
+    TakeSounds();
+    return rested;
+}
+
+bool MovePlayer::RegenerationShown() const {
+    for (Engine::GameObject* popup : scene_.OpenPopups()) {
+        if (popup->GetComponent<Game::Popups::RegenLevelPopup>()) return true;
+    }
+    return false;
+}
+
+bool MovePlayer::Idle(double seconds, IdleResult& result) {
+    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    result = {};
+    // Runs out the wait; the regeneration's popup tells that the board was made anew.
+    host_.RunUntil(
+        [&] {
+            result.regenerated = result.regenerated || RegenerationShown();
+            return false;
+        },
+        seconds);
+    result.regenerated = result.regenerated || RegenerationShown();
+    for (const TileRef& piece : board_.suggestedMatch) {
+        const int index = board_.grid().IndexOf(piece.get());
+        if (index >= 0) result.hint.push_back({index % board_.width(), index / board_.width()});
+    }
+    return true;
 }
 
 bool MovePlayer::RunUntilAtRest() {

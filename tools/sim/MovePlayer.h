@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "tools/sim/MoveList.h"
 #include "tools/sim/SimOptions.h"
 
@@ -20,18 +21,28 @@ class GameScene;
 namespace Lumora::Tools::Sim {
 
 // What the board made of a move: a matching swap, a combo, a swap refused there and back, or nothing
-// (a busy or finished board, a piece that cannot be picked, cells that are not neighbours).
-enum class MoveOutcome { Match, Combo, Refused, Ignored };
+// (a busy or finished board, a piece that cannot be picked, cells that are not neighbours). A booster
+// is used, refused for want of stock (its button opens the shop), or ignored when it applied nothing.
+enum class MoveOutcome { Match, Combo, Refused, Ignored, Used };
 
 std::string_view ToString(MoveOutcome outcome);
 
 struct PlayedMove {
-    CellMove move;
+    SimAction action;
     MoveOutcome outcome = MoveOutcome::Ignored;
 };
 
-// Plays moves on a level scene as touches through the host, one frame each for the press, the drag
-// and the release, then runs time until the board is at rest.
+// What an idle wait ended with.
+struct IdleResult {
+    // The cells of the hint shown at its end.
+    std::vector<Cell> hint;
+    // The board was made anew during the wait.
+    bool regenerated = false;
+};
+
+// Plays moves and boosters on a level scene as touches through the host, one frame each for the
+// press, the drag and the release, then runs time until the board is at rest. Boosters are armed on
+// their buttons and their touches go through the scene, as in the game.
 class MovePlayer {
 public:
     // Longest a move may keep the board busy before it counts as never coming to rest.
@@ -39,10 +50,15 @@ public:
 
     MovePlayer(Platform::HeadlessHost& host, Game::Common::GameBoard& board, Game::Scenes::GameScene& scene);
 
-    // Why the move cannot be played on this board (a cell outside it); empty when it can.
-    std::string CheckCells(const CellMove& move) const;
+    // Why the action cannot be played on this board (a cell outside it); empty when it can.
+    std::string CheckCells(const SimAction& action) const;
     // Plays the move and runs until `stop`. False when the board did not come to rest in time.
     bool Play(const CellMove& move, StopAfter stop, PlayedMove& played);
+    // Presses the booster's button, then taps the action's cell (a tap booster) or drags its move (the
+    // switch), and runs until the board is at rest. A booster the tap left armed is put away.
+    bool PlayBooster(const SimAction& action, PlayedMove& played);
+    // Runs `seconds` of game time without a touch.
+    bool Idle(double seconds, IdleResult& result);
     // The board, its end routing included, has nothing left under way.
     bool AtRest() const;
     // The effect names the last move played, in order.
@@ -50,7 +66,12 @@ public:
 
 private:
     void Touch(const CellMove& move);
+    void Press(const Cell& cell);
+    void Release();
+    Engine::Vec2 ScreenPosition(const Cell& cell) const;
     bool RunUntilAtRest();
+    void TakeSounds();
+    bool RegenerationShown() const;
 
     Platform::HeadlessHost& host_;
     Game::Common::GameBoard& board_;

@@ -4,12 +4,57 @@
 #include <array>
 #include <charconv>
 
+#include "game/common/EnumNames.h"
+
 namespace Lumora::Tools::Sim {
 
 namespace {
 
 // Applies an option's value; returns why the value is refused, or nothing.
 using ApplyOption = std::optional<std::string> (*)(SimOptions&, std::string_view);
+
+std::optional<std::string> AddSwitch(SimOptions& options, std::string_view value) {
+    const auto move = ParseMove(value);
+    if (!move) return "--switch '" + std::string(value) + "' is not x1,y1>x2,y2 (non-negative cell numbers)";
+    SimAction action;
+    action.kind = SimAction::Kind::Switch;
+    action.move = *move;
+    options.actions.push_back(action);
+    return std::nullopt;
+}
+
+std::optional<std::string> SetStock(SimOptions& options, std::string_view value) {
+    const auto equals = value.find('=');
+    const std::string_view name = value.substr(0, equals);
+    const auto type = Game::Common::ParseEnum<Game::Common::BoosterType>(name);
+    int count = -1;
+    if (equals != std::string_view::npos) {
+        const std::string_view number = value.substr(equals + 1);
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
+        if (error != std::errc() || end != number.data() + number.size()) count = -1;
+    }
+    if (!type || count < 0) {
+        return "--stock is TYPE=N (Lollipop, Bomb, Switch or ColorBomb; N a non-negative integer), not '" +
+               std::string(value) + "'";
+    }
+    options.stock[*type] = count;
+    return std::nullopt;
+}
+
+std::optional<std::string> AddIdle(SimOptions& options, std::string_view value) {
+    constexpr double kMaxIdleSeconds = 3600;
+    double seconds = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (error != std::errc() || end != value.data() + value.size() || !(seconds >= 0) ||
+        seconds > kMaxIdleSeconds) {
+        return "--idle needs seconds from 0 to 3600, not '" + std::string(value) + "'";
+    }
+    SimAction action;
+    action.kind = SimAction::Kind::Idle;
+    action.idleSeconds = seconds;
+    options.actions.push_back(action);
+    return std::nullopt;
+}
 
 struct OptionRule {
     std::string_view name;
@@ -18,7 +63,7 @@ struct OptionRule {
     ApplyOption apply;
 };
 
-constexpr std::array<OptionRule, 7> kOptions = {{
+constexpr std::array<OptionRule, 11> kOptions = {{
     {"--level", "FILE", "level file to set up (a level record in JSON); required",
      [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
          options.levelFile = value;
@@ -57,9 +102,26 @@ constexpr std::array<OptionRule, 7> kOptions = {{
          std::string error;
          auto moves = ParseMoves(value, error);
          if (!moves) return "--moves: " + error;
-         options.moves = std::move(*moves);
+         for (const CellMove& move : *moves) options.actions.push_back({SimAction::Kind::Move, move});
          return std::nullopt;
      }},
+    {"--booster", "TYPE@x,y",
+     "arm the booster (Lollipop, Bomb or ColorBomb) on its button, then tap\n"
+     "cell (x, y)",
+     [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
+         std::string error;
+         auto action = ParseBoosterTap(value, error);
+         if (!action) return "--booster: " + error;
+         options.actions.push_back(*action);
+         return std::nullopt;
+     }},
+    {"--switch", "x1,y1>x2,y2", "arm the switch booster, then drag from cell (x1, y1) onto (x2, y2)",
+     AddSwitch},
+    {"--idle", "S", "wait S seconds of game time without a touch", AddIdle},
+    {"--stock", "TYPE=N",
+     "own N of the booster TYPE (Lollipop, Bomb, Switch or ColorBomb) when\n"
+     "the level starts (default: what the store holds)",
+     SetStock},
     {"--stop-after", "pass|settle",
      "print after the last move's first resolution pass, before anything falls,\n"
      "or once the board has come to rest (default settle)",
@@ -152,9 +214,13 @@ std::string SimUsage() {
         usage += left + help + "\n";
     }
     usage +=
-        "\nWithout --moves the board is printed as the level starts. With moves, play starts (a time\n"
-        "level's countdown runs) and each move is sent as a touch: a press on its first cell, a drag onto\n"
-        "the second, a release; time runs until the board has come to rest before the next one.\n"
+        "\nWithout --moves, --booster, --switch or --idle the board is printed as the level starts. With\n"
+        "them, play starts (a time level's countdown and the idle hint run) and they are played in the\n"
+        "order given, --moves, --booster, --switch and --idle mixed freely. Each move is sent as a\n"
+        "touch: a press on its first cell, a drag onto the second, a release. A booster is armed on its\n"
+        "button, then its cell is pressed and released; the switch is armed, then dragged as a move.\n"
+        "A booster the player has none of is refused (its button opens the shop). After each, time runs\n"
+        "until the board has come to rest. --stock may be given once per booster type.\n"
         "\nText output: 'score S limit L result R', then one line per row from the top; each cell is a "
         "piece\n"
         "code (R G B O P Y candy, suffix h/v striped or w wrapped, * colour bomb, M marshmallow, C "
@@ -164,13 +230,17 @@ std::string SimUsage() {
         "JSON output: width, height, cells (rows of cell codes), score, limitType, limit, possibleSwaps\n"
         "(pairs of [x, y] cells), matches (the matches one resolution pass would take), collected (the\n"
         "level's counters by name and destroyedAllChocolates), goals (text and complete), result, stars\n"
-        "(of a won level, else 0), moves (from, to and outcome: match, combo, refused or ignored) and\n"
-        "sounds (the effects the last move played, in order).\n\n"
-        "Exit status: 0 success, 2 usage error (also a move naming a cell outside the board), 3 the level\n"
-        "or configuration failed to load, 4 the board broke one of its rules once a matching or combo\n"
-        "move had settled (a cell left empty, a piece in two cells or off its cell, a piece neither on the\n"
-        "board nor in its pool), or a move never let it come to rest; the message names the move and\n"
-        "the rule.\n";
+        "(of a won level, else 0), moves (in order; a move has from, to and outcome: match, combo,\n"
+        "refused or ignored; a booster has booster, at and outcome; a switch has booster Switch, from,\n"
+        "to and outcome; a booster's outcome is used, refused when none is owned, or ignored when the\n"
+        "tap applied nothing) and sounds (the effects the last move, booster or switch played, in order).\n"
+        "After an --idle: hint (the cells of the hint shown at its end, [] for none) and regenerated\n"
+        "(whether the board was made anew during the wait).\n\n"
+        "Exit status: 0 success, 2 usage error (also a move or booster naming a cell outside the\n"
+        "board), 3 the level or configuration failed to load, 4 the board broke one of its rules once a\n"
+        "matching or combo move or a used booster had settled (a cell left empty, a piece in two cells or\n"
+        "off its cell, a piece neither on the board nor in its pool), or an action never let it come to\n"
+        "rest; the message names the action and the rule.\n";
     return usage;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,7 +24,10 @@ struct SimOptions {
     std::string configFile;
     std::uint64_t seed = 0;
     OutputFormat format = OutputFormat::Text;
-    std::vector<CellMove> moves;
+    // Moves, boosters, switches and idle waits, played in this order.
+    std::vector<SimAction> actions;
+    // The stored stock of each booster named, set before the level is laid out.
+    std::map<Game::Common::BoosterType, int> stock;
     StopAfter stopAfter = StopAfter::Settle;
     // Folder of the progress store; empty: a store in memory that is gone when the run ends.
     std::string dataDir;

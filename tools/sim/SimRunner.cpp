@@ -7,6 +7,8 @@
 #include "game/common/BoardInvariants.h"
 #include "game/common/BoardTemplates.h"
 #include "game/common/GameBoard.h"
+#include "game/common/ProgressKeys.h"
+#include "game/popups/RegenLevelPopup.h"
 #include "game/scenes/GameScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Store.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
@@ -59,8 +62,21 @@ private:
     std::unique_ptr<Platform::SqliteStore> file_;
 };
 
-std::string Describe(int moveNumber, const CellMove& move) {
-    return "move " + std::to_string(moveNumber) + " (" + ToString(move) + ")";
+// "move 2 (1,0>1,1)": the action's kind, its place on the command line and what it does.
+std::string Describe(int number, const SimAction& action) {
+    const std::string place = " " + std::to_string(number) + " (";
+    switch (action.kind) {
+        case SimAction::Kind::Move:
+            return "move" + place + ToString(action.move) + ")";
+        case SimAction::Kind::Booster:
+            return "booster" + place + std::string(Game::Common::ToString(action.booster)) + "@" +
+                   ToString(action.move.from) + ")";
+        case SimAction::Kind::Switch:
+            return "switch" + place + ToString(action.move) + ")";
+        case SimAction::Kind::Idle:
+            break;
+    }
+    return "idle" + place + std::to_string(action.idleSeconds) + " s)";
 }
 
 }  // namespace
@@ -75,49 +91,71 @@ int RunSim(const SimOptions& options, const std::string& resourceRoot, std::ostr
     Core::RegisterCoreTemplates();
     Engine::Instantiate(Core::kSoundManagerTemplate);
     Game::Common::RegisterBoardTemplates(host.engine());
+    Game::Popups::RegisterRegenLevelPopup(host.engine());
     const Game::Common::BoardAssembly scene = Game::Common::BuildBoardAssembly();
     Game::Common::GameBoard& board = *scene.board;
     Game::Scenes::GameScene& gameScene = *scene.gameScene;
+    // The board tells of a regeneration by a popup on the scene's canvas.
+    Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    gameScene.canvas = &canvas;
     board.levelFile = options.levelFile;
     board.configFile = options.configFile;
 
+    for (const auto& [type, count] : options.stock) Game::Common::BoosterKeys::NumBoosters(type).Set(count);
     Engine::Random::InitState(options.seed);
     board.InitializeObjectPools();
     // The board logs why a load failed, naming the file and the place in it.
     if (!board.LoadLevel()) return kExitLoadFailure;
 
     PlayState play;
-    if (!options.moves.empty()) {
+    if (!options.actions.empty()) {
         MovePlayer player(host, board, gameScene);
-        for (std::size_t i = 0; i < options.moves.size(); ++i) {
-            if (const std::string problem = player.CheckCells(options.moves[i]); !problem.empty()) {
-                err << "lumora-sim: " << Describe(static_cast<int>(i) + 1, options.moves[i]) << ": "
+        for (std::size_t i = 0; i < options.actions.size(); ++i) {
+            if (const std::string problem = player.CheckCells(options.actions[i]); !problem.empty()) {
+                err << "lumora-sim: " << Describe(static_cast<int>(i) + 1, options.actions[i]) << ": "
                     << problem << "\n";
                 return kExitUsage;
             }
         }
+        // Only the last move may stop before its board settles.
+        std::size_t lastMove = options.actions.size();
+        for (std::size_t i = 0; i < options.actions.size(); ++i) {
+            if (options.actions[i].kind == SimAction::Kind::Move) lastMove = i;
+        }
+        const bool lastIsMove = lastMove + 1 == options.actions.size();
         gameScene.StartGame();
-        for (std::size_t i = 0; i < options.moves.size(); ++i) {
-            const CellMove& move = options.moves[i];
+        for (std::size_t i = 0; i < options.actions.size(); ++i) {
+            const SimAction& action = options.actions[i];
             const int number = static_cast<int>(i) + 1;
-            const StopAfter stop = i + 1 == options.moves.size() ? options.stopAfter : StopAfter::Settle;
+            const StopAfter stop = i == lastMove && lastIsMove ? options.stopAfter : StopAfter::Settle;
             PlayedMove played;
-            if (!player.Play(move, stop, played)) {
-                err << "lumora-sim: " << Describe(number, move) << ": the board did not come to rest within "
-                    << MovePlayer::kMaxSettleSeconds << " s\n";
+            bool rested = true;
+            if (action.kind == SimAction::Kind::Idle) {
+                IdleResult idle;
+                rested = player.Idle(action.idleSeconds, idle);
+                play.idle = std::move(idle);
+            } else {
+                rested = action.kind == SimAction::Kind::Move ? player.Play(action.move, stop, played)
+                                                              : player.PlayBooster(action, played);
+                play.moves.push_back(played);
+                play.sounds = player.sounds();
+            }
+            if (!rested) {
+                err << "lumora-sim: " << Describe(number, action)
+                    << ": the board did not come to rest within " << MovePlayer::kMaxSettleSeconds << " s\n";
                 return kExitRuleBroken;
             }
-            play.moves.push_back(played);
             // A set-up board may wait for its first refill; only a move that ran is followed by a settle.
-            const bool settled = played.outcome == MoveOutcome::Match || played.outcome == MoveOutcome::Combo;
+            const bool settled = played.outcome == MoveOutcome::Match ||
+                                 played.outcome == MoveOutcome::Combo || played.outcome == MoveOutcome::Used;
             if (stop != StopAfter::Settle || !settled) continue;
             const std::vector<std::string> broken = Game::Common::CheckBoardInvariants(board);
             for (const std::string& rule : broken) {
-                err << "lumora-sim: after " << Describe(number, move) << ": " << rule << "\n";
+                err << "lumora-sim: after " << Describe(number, action) << ": " << rule << "\n";
             }
             if (!broken.empty()) return kExitRuleBroken;
         }
-        play.sounds = player.sounds();
     }
     play.result = gameScene.outcome();
 
