@@ -85,8 +85,9 @@ void Engine::FrameSpan(std::uint64_t frames, double frameTime) {
 double Engine::QuietTime() const {
     if (!nextFrameCalls_.empty() || !pendingScene_.empty()) return 0;
     if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) return 0;
-    for (const Behaviour* b : behaviours_) {
-        if (b && !b->started_ && b->isActiveAndEnabled()) return 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        const Behaviour* b = behaviours_[i];
+        if (live_[i] && b && !b->started_) return 0;
     }
     const double timeScale = Time::timeScale();
     double quiet = routines_.TimeUntilNextWake(timeScale);
@@ -113,8 +114,9 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
 
     // Start before the first Update; behaviours made during this phase start in it too.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!live_[i]) continue;
         Behaviour* b = behaviours_[i];
-        if (b && !b->started_ && b->isActiveAndEnabled()) {
+        if (b && !b->started_) {
             b->started_ = true;
             b->Start();
         }
@@ -124,8 +126,9 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
 
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!live_[i]) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+        if (b && b->started_) b->Update();
     }
 
     routines_.Tick(time.frameCount, time.deltaTime, unscaled);
@@ -133,8 +136,9 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
 
     const std::size_t lateCount = behaviours_.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
+        if (!live_[i]) continue;
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+        if (b && b->started_) b->LateUpdate();
     }
 
     RunSystems(FramePhase::AfterLateUpdate, time.deltaTime, unscaled);
@@ -263,6 +267,7 @@ void Engine::OnComponentAttached(Component& component) {
             behaviour.registered_ = true;
             behaviour.registryIndex_ = behaviours_.size();
             behaviours_.push_back(&behaviour);
+            live_.push_back(0);
         }
     }
     if (constructionDepth_ > 0) {
@@ -321,6 +326,8 @@ void Engine::RefreshComponent(Component& component) {
         if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
             routines_.StopAllOwnedBy(behaviour->handleId());
     }
+    // Read afresh: the calls above may have changed it again.
+    UpdateLive(component);
 }
 
 void Engine::RefreshSubtree(GameObject& root) {
@@ -342,14 +349,31 @@ void Engine::OnBehaviourDestroyed(Behaviour& behaviour) {
     const std::size_t index = behaviour.registryIndex_;
     if (behaviour.registered_ && index < behaviours_.size() && behaviours_[index] == &behaviour) {
         behaviours_[index] = nullptr;
+        live_[index] = 0;
         behavioursDirty_ = true;
     }
 }
 
 void Engine::CompactBehaviours() {
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[kept] = behaviours_[i];
+        live_[kept] = live_[i];
+        behaviours_[kept]->registryIndex_ = kept;
+        ++kept;
+    }
+    behaviours_.resize(kept);
+    live_.resize(kept);
     behavioursDirty_ = false;
+}
+
+void Engine::UpdateLive(Component& component) {
+    if (!component.isBehaviour_) return;
+    const auto& behaviour = static_cast<const Behaviour&>(component);
+    const std::size_t index = behaviour.registryIndex_;
+    if (behaviour.registered_ && index < behaviours_.size() && behaviours_[index] == &behaviour)
+        live_[index] = component.isActiveAndEnabled() ? 1 : 0;
 }
 
 void Engine::NotifyDestroy(GameObject& object) {

@@ -138,11 +138,16 @@ private:
     void FlushDestroys();
     void TearDownScene(Scene& scene);
     void CompactBehaviours();
+    void UpdateLive(Component& component);
 
     RoutineScheduler routines_;
     std::unique_ptr<Scene> activeScene_;
     Scene persistentScene_{"DontDestroyOnLoad"};
     std::vector<Behaviour*> behaviours_;
+    // Beside each entry of behaviours_: whether it was active and enabled at its last refresh, which
+    // every change of that runs. The frame loops read these bytes instead of walking each behaviour's
+    // object and parents, so the many inactive pooled behaviours cost next to nothing.
+    std::vector<std::uint8_t> live_;
     bool behavioursDirty_ = false;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
