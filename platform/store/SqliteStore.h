@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/MemoryStore.h"
@@ -42,6 +43,12 @@ public:
     void DeleteAll() override;
     // Writes are already durable; this only folds the write-ahead log back into the file.
     void Save() override;
+
+    // Every value, in no particular order (a replay keeps the store a run started from).
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        values_.ForEach(std::forward<Visit>(visit));
+    }
 
     bool IsPersistent() const { return database_ != nullptr; }
     const std::string& FilePath() const { return filePath_; }
