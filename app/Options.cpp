@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -37,11 +38,14 @@ const char* UsageText() {
            "  --fullscreen          fill the screen\n"
            "  --software            use SDL's software renderer\n"
            "  --size WxH            window (or headless picture) size in pixels, default 540x960\n"
+           "  --record FILE         record the seed, start state and input as a replay file\n"
+           "  --replay FILE         play a replay file back (it sets the seed, scene, size and input)\n"
            "  --help                show this text\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error) {
     Options options;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         auto value = [&]() -> const std::string* {
@@ -67,7 +71,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             options.help = true;
         else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" ||
                  arg == "--data-dir" || arg == "--scene" || arg == "--input-script" ||
-                 arg == "--dump-scene" || arg == "--screenshot") {
+                 arg == "--dump-scene" || arg == "--screenshot" || arg == "--record" || arg == "--replay" ||
+                 arg == "--crash-after-frames" || arg == "--crash-with") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (arg == "--seed") {
@@ -93,12 +98,45 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 options.inputScript = *v;
             } else if (arg == "--dump-scene") {
                 options.dumpScene = *v;
+            } else if (arg == "--record") {
+                if (v->empty()) return bad(*v);
+                options.record = *v;
+            } else if (arg == "--replay") {
+                if (v->empty()) return bad(*v);
+                options.replay = *v;
+            } else if (arg == "--crash-after-frames") {
+                long frames = 0;
+                if (!ParseNumber(*v, frames) || frames < 0) return bad(*v);
+                options.crashAfterFrames = frames;
+            } else if (arg == "--crash-with") {
+                if (*v == "segv")
+                    options.crashKind = CrashKind::Segv;
+                else if (*v == "abort")
+                    options.crashKind = CrashKind::Abort;
+                else if (*v == "exception")
+                    options.crashKind = CrashKind::Exception;
+                else
+                    return bad(*v);
             } else {
                 options.screenshot = *v;
             }
         } else {
             error = "unknown option " + arg;
             return std::nullopt;
+        }
+        given.push_back(arg);
+    }
+    if (!options.replay.empty()) {
+        if (!options.record.empty()) {
+            error = "--record and --replay do not go together";
+            return std::nullopt;
+        }
+        for (const char* taken : {"--seed", "--scene", "--input-script", "--size"}) {
+            if (std::find(given.begin(), given.end(), taken) != given.end()) {
+                error = std::string("--replay takes the seed, scene, size and input from its file; drop ") +
+                        taken;
+                return std::nullopt;
+            }
         }
     }
     return options;

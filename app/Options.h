@@ -7,6 +7,12 @@
 
 namespace Lumora::App {
 
+inline constexpr const char* kProgramName = "lumora";
+inline constexpr const char* kProgramVersion = "0.1.0";
+
+// How a test makes the program crash on purpose.
+enum class CrashKind { Segv, Abort, Exception };
+
 // The command line of the `lumora` program.
 struct Options {
     bool headless = false;
@@ -23,7 +29,12 @@ struct Options {
     bool software = false;
     int width = 540;
     int height = 960;
+    std::string record;  // replay file to write
+    std::string replay;  // replay file to play
     bool help = false;
+    // For tests of crash reports, and left out of the usage text: crash in the frame after this many.
+    std::optional<long> crashAfterFrames;
+    CrashKind crashKind = CrashKind::Segv;
 };
 
 // Nothing, with `error` set, on an unknown option or a bad value.

@@ -1,11 +1,14 @@
 #include "app/Runner.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "app/FrameStats.h"
@@ -16,11 +19,14 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/MemoryStore.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Store.h"
 #include "platform/engine/ui/DrawList.h"
+#include "platform/headless/CrashReport.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/headless/ReplayFile.h"
+#include "platform/headless/ReplaySession.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -33,6 +39,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameTime = 1.0 / 60.0;
+// Without --record a session is still recorded, here in the data folder, so a crash report can name it.
+constexpr const char* kRollingReplay = "last-session.replay";
 
 double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -66,9 +74,30 @@ std::optional<Platform::InputScript> LoadScript(const std::string& file) {
     return script;
 }
 
+std::optional<Platform::Replay> LoadReplay(const std::string& file) {
+    std::string error;
+    std::optional<Platform::Replay> replay = Platform::ReadReplayFile(file, error);
+    if (!replay) {
+        std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), error.c_str());
+        return std::nullopt;
+    }
+    if (!replay->complete) {
+        std::fprintf(stderr, "lumora: %s has no end line (its run was cut off); playing its %llu frames\n",
+                     file.c_str(), static_cast<unsigned long long>(replay->frames));
+    }
+    const std::string program = std::string(kProgramName) + " " + kProgramVersion;
+    if (!replay->header.program.empty() && replay->header.program != program) {
+        std::fprintf(stderr, "lumora: %s was recorded by %s, this is %s; it may play differently\n",
+                     file.c_str(), replay->header.program.c_str(), program.c_str());
+    }
+    return replay;
+}
+
 // How many fixed frames a headless run lasts.
-long HeadlessFrames(const Options& options, const std::optional<Platform::InputScript>& script) {
+long HeadlessFrames(const Options& options, const std::optional<Platform::InputScript>& script,
+                    std::optional<long> replayFrames) {
     if (options.frames) return *options.frames;
+    if (replayFrames && !options.seconds) return *replayFrames;
     double seconds = 5;
     if (options.seconds)
         seconds = *options.seconds;
@@ -77,11 +106,54 @@ long HeadlessFrames(const Options& options, const std::optional<Platform::InputS
     return static_cast<long>(std::ceil(seconds / kFrameTime - 1e-6));
 }
 
+// The replay session of a run: playing the given replay, or recording to --record or the rolling file.
+// Null, with a message, when the --record file cannot be made.
+std::unique_ptr<Platform::ReplaySession> StartReplaySession(
+    const Options& options, std::optional<Platform::Replay>& replay, Platform::HeadlessHost& host,
+    const std::string& scene, const Platform::SqliteStore* store, const std::string& replayPath) {
+    if (replay) return Platform::ReplaySession::Play(host.engine(), std::move(*replay));
+    const bool realTime = !options.headless && options.inputScript.empty();
+    const std::uint64_t seed =
+        options.seed ? *options.seed : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+    Platform::ReplayHeader header =
+        Platform::NewReplayHeader(seed, realTime ? 1.0 / Core::FrameRate::target() : host.frameTime());
+    header.program = std::string(kProgramName) + " " + kProgramVersion;
+    header.scene = scene;
+    if (store) header.store = Platform::SnapshotStore(*store);
+    std::string error;
+    std::unique_ptr<Platform::ReplayRecorder> recorder =
+        Platform::ReplayRecorder::Create(replayPath, header, error);
+    if (!recorder) {
+        std::fprintf(stderr, "lumora: cannot record the replay %s: %s\n", replayPath.c_str(), error.c_str());
+        if (!options.record.empty()) return nullptr;
+    }
+    return Platform::ReplaySession::Record(host.engine(), header, std::move(recorder), realTime);
+}
+
+// For tests of crash reports: crashes inside the frame after `frames` frames, once its input is recorded.
+void CrashAfterFrames(Engine::Engine& engine, long frames, CrashKind kind) {
+    engine.AddSystem(Engine::FramePhase::BeforeUpdate, [frames, kind, seen = 0L](double, double) mutable {
+        if (seen++ < frames) return;
+        switch (kind) {
+            case CrashKind::Segv:
+                std::raise(SIGSEGV);
+                break;
+            case CrashKind::Abort:
+                break;
+            case CrashKind::Exception:
+                throw std::runtime_error("a crash on purpose");
+        }
+        std::abort();
+    });
+}
+
 struct Session {
     const Options& options;
     Clock::time_point started;
     Platform::HeadlessHost& host;
+    Platform::ReplaySession& replay;
     std::optional<Platform::InputScript> script;
+    std::optional<long> replayFrames;  // set when playing a replay
     FrameStats stats;
     Engine::DrawList list;
     double firstFrameMs = -1;
@@ -93,12 +165,15 @@ struct Session {
     void RunHeadless() {
         std::unique_ptr<Platform::OffscreenTarget> target;
         if (!options.screenshot.empty() || options.frameStats) {
-            target = Platform::OffscreenTarget::Create(options.width, options.height);
+            target = Platform::OffscreenTarget::Create(Engine::Screen::width(), Engine::Screen::height());
         }
-        const long frames = HeadlessFrames(options, script);
+        const long frames = HeadlessFrames(options, script, replayFrames);
         for (long i = 0; i < frames && !Engine::Application::quitRequested(); ++i) {
             const auto t0 = Clock::now();
-            host.Step();
+            if (options.replay.empty())
+                host.Step();
+            else
+                replay.PlayFrame();
             const auto t1 = Clock::now();
             bool redrawn = false;
             if (target) {
@@ -117,20 +192,24 @@ struct Session {
 
     void RunWindow(Platform::SdlWindow& window) {
         Engine::InputFrame input;
-        auto last = Clock::now();
-        const auto begin = last;
+        const auto begin = Clock::now();
         long frame = 0;
+        const bool playing = !options.replay.empty();
         while (window.PollInput(input)) {
             if (options.frames && frame >= *options.frames) break;
             if (options.seconds && MillisecondsBetween(begin, Clock::now()) >= *options.seconds * 1000) break;
+            if (playing && !options.frames && !options.seconds && replay.playbackDone()) break;
             const auto t0 = Clock::now();
-            if (script) {
-                host.Step();  // a script replays at the fixed frame time, ignoring the pointer
+            if (playing) {
+                replay.PlayFrame();  // the recorded input at its frame time, ignoring the pointer
+            } else if (script) {
+                host.Step();  // a script plays at the fixed frame time, ignoring the pointer
             } else {
+                // Frames of the paced length rather than the measured one, so the session replays
+                // exactly; the clock is kept to the system's by the replay session.
                 Engine::Input::SetFrame(input);
-                host.engine().Frame(std::chrono::duration<double>(t0 - last).count());
+                host.engine().Frame(1.0 / Core::FrameRate::target());
             }
-            last = t0;
             const auto t1 = Clock::now();
             Engine::BuildDrawList(list);
             const bool redrawn = window.Present(list);
@@ -158,14 +237,30 @@ int Run(const Options& options, Clock::time_point started) {
         script = LoadScript(options.inputScript);
         if (!script) return 2;
     }
+    std::optional<Platform::Replay> replay;
+    if (!options.replay.empty()) {
+        replay = LoadReplay(options.replay);
+        if (!replay) return 2;
+    }
 
     const std::string dataFolder = Platform::DataFolder::Resolve(options.dataDir);
     Engine::Application::SetPersistentDataPath(dataFolder);
-    std::unique_ptr<Platform::SqliteStore> store =
-        Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataFolder));
-    Engine::Store::Use(store.get());
-    Engine::Random::InitState(
-        options.seed ? *options.seed : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+    Platform::CrashReport::Install(dataFolder, kProgramName, kProgramVersion);
+    // A playback starts from the store its recording started from, kept in memory: the player's own
+    // data stays as it is.
+    std::unique_ptr<Platform::SqliteStore> store;
+    Engine::MemoryStore replayStore;
+    if (replay) {
+        Platform::RestoreStore(replay->header.store, replayStore);
+        Engine::Store::Use(&replayStore);
+    } else {
+        store = Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataFolder));
+        Engine::Store::Use(store.get());
+    }
+    const int width = replay ? replay->header.screenWidth : options.width;
+    const int height = replay ? replay->header.screenHeight : options.height;
+    std::optional<long> replayFrames;
+    if (replay) replayFrames = static_cast<long>(replay->frames);
 
     Platform::SdlLibraries sdl(!options.headless);
     if (!sdl.ok()) return 1;
@@ -173,8 +268,8 @@ int Run(const Options& options, Clock::time_point started) {
     std::unique_ptr<Platform::SdlAudio> audio;
     if (!options.headless) {
         Platform::WindowOptions windowOptions;
-        windowOptions.width = options.width;
-        windowOptions.height = options.height;
+        windowOptions.width = width;
+        windowOptions.height = height;
         windowOptions.fullscreen = options.fullscreen;
         windowOptions.software = options.software;
         window = Platform::SdlWindow::Open(windowOptions);
@@ -182,7 +277,7 @@ int Run(const Options& options, Clock::time_point started) {
         audio = Platform::SdlAudio::Open();  // without a device the game plays silently
         Engine::Audio::SetBackend(audio.get());
     } else {
-        Engine::Screen::SetSize(options.width, options.height);
+        Engine::Screen::SetSize(width, height);
     }
 
     int code = 0;
@@ -190,26 +285,42 @@ int Run(const Options& options, Clock::time_point started) {
         Platform::HeadlessHost host(kFrameTime);
         if (script) host.SetInputScript(*script);
         RegisterAllModules(host.engine());
-        const std::string scene = options.scene.empty() ? StartScene(host.engine()) : options.scene;
+        std::string scene = options.scene.empty() ? StartScene(host.engine()) : options.scene;
+        if (replay && !replay->header.scene.empty()) scene = replay->header.scene;
+        const std::string replayPath = !options.replay.empty() ? options.replay
+                                       : !options.record.empty()
+                                           ? options.record
+                                           : (std::filesystem::path(dataFolder) / kRollingReplay).string();
+        std::unique_ptr<Platform::ReplaySession> replaySession;
         if (!host.engine().HasScene(scene)) {
             std::fprintf(stderr, "lumora: no scene named %s\n", scene.c_str());
             code = 2;
+        } else if (!(replaySession =
+                         StartReplaySession(options, replay, host, scene, store.get(), replayPath))) {
+            code = 1;
         } else {
+            Platform::CrashReport::Watch(*replaySession, replayPath,
+                                         options.replay.empty() && options.record.empty());
+            if (options.crashAfterFrames)
+                CrashAfterFrames(host.engine(), *options.crashAfterFrames, options.crashKind);
             host.engine().LoadSceneNow(scene);
-            Session session{options, started, host, script, {}, {}, -1};
+            Session session{options, started, host, *replaySession, script, replayFrames, {}, {}, -1};
             if (window)
                 session.RunWindow(*window);
             else
                 session.RunHeadless();
+            replaySession->Finish();
             if (!options.dumpScene.empty() && !WriteSceneDump(options.dumpScene)) code = 1;
             if (options.frameStats) session.stats.Print(stdout, session.firstFrameMs);
             host.engine().Quit();
+            Platform::CrashReport::Unwatch();
         }
     }
     Engine::Audio::SetBackend(nullptr);
     audio.reset();
     window.reset();
     Engine::Store::Use(nullptr);
+    Platform::CrashReport::Uninstall();
     return code;
 }
 
