@@ -85,9 +85,9 @@ void Engine::FrameSpan(std::uint64_t frames, double frameTime) {
 double Engine::QuietTime() const {
     if (!nextFrameCalls_.empty() || !pendingScene_.empty()) return 0;
     if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) return 0;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    for (std::size_t i = NextLive(0, live_.size()); i < live_.size(); i = NextLive(i + 1, live_.size())) {
         const Behaviour* b = behaviours_[i];
-        if (live_[i] && b && !b->started_) return 0;
+        if (b && !b->started_) return 0;
     }
     const double timeScale = Time::timeScale();
     double quiet = routines_.TimeUntilNextWake(timeScale);
@@ -113,8 +113,7 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     runningNextFrameCalls_.clear();
 
     // Start before the first Update; behaviours made during this phase start in it too.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        if (!live_[i]) continue;
+    for (std::size_t i = NextLive(0, live_.size()); i < live_.size(); i = NextLive(i + 1, live_.size())) {
         Behaviour* b = behaviours_[i];
         if (b && !b->started_) {
             b->started_ = true;
@@ -125,8 +124,7 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     RunSystems(FramePhase::BeforeUpdate, time.deltaTime, unscaled);
 
     const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!live_[i]) continue;
+    for (std::size_t i = NextLive(0, count); i < count; i = NextLive(i + 1, count)) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_) b->Update();
     }
@@ -135,8 +133,7 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     RunSystems(FramePhase::AfterRoutines, time.deltaTime, unscaled);
 
     const std::size_t lateCount = behaviours_.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        if (!live_[i]) continue;
+    for (std::size_t i = NextLive(0, lateCount); i < lateCount; i = NextLive(i + 1, lateCount)) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_) b->LateUpdate();
     }
@@ -322,10 +319,8 @@ void Engine::RefreshComponent(Component& component) {
         component.enableDelivered_ = false;
         component.OnDisable();
     }
-    if (!active) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
-            routines_.StopAllOwnedBy(behaviour->handleId());
-    }
+    // A behaviour owns its routines under its own handle.
+    if (!active && component.isBehaviour_) routines_.StopAllOwnedBy(component.handleId());
     // Read afresh: the calls above may have changed it again.
     UpdateLive(component);
 }
@@ -366,6 +361,12 @@ void Engine::CompactBehaviours() {
     behaviours_.resize(kept);
     live_.resize(kept);
     behavioursDirty_ = false;
+}
+
+std::size_t Engine::NextLive(std::size_t from, std::size_t end) const {
+    const std::uint8_t* live = live_.data();
+    while (from < end && !live[from]) ++from;
+    return from;
 }
 
 void Engine::UpdateLive(Component& component) {

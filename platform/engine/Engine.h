@@ -139,6 +139,8 @@ private:
     void TearDownScene(Scene& scene);
     void CompactBehaviours();
     void UpdateLive(Component& component);
+    // The first index from `from` below `end` whose behaviour is live, else `end`.
+    std::size_t NextLive(std::size_t from, std::size_t end) const;
 
     RoutineScheduler routines_;
     std::unique_ptr<Scene> activeScene_;
