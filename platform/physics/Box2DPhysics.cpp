@@ -277,6 +277,7 @@ b2Body& Box2DPhysics::Ground() {
 
 void Box2DPhysics::SyncTransforms() {
     EnsureWorld();
+    syncedSinceStep_ = true;
     const b2Vec2 gravity = ToB2(settings().gravity);
     if (world_->GetGravity() != gravity) {
         world_->SetGravity(gravity);
@@ -466,7 +467,8 @@ void Box2DPhysics::ApplyMass(BodyRecord& record) {
 }
 
 void Box2DPhysics::WakeOverlapping(b2Body& body) {
-    if (!body.IsEnabled()) return;
+    // Only the bodies of rigid bodies can be dynamic; without any there is nothing to wake.
+    if (!body.IsEnabled() || bodies_.empty()) return;
     b2AABB area;
     bool any = false;
     for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
@@ -585,10 +587,12 @@ void Box2DPhysics::Advance(double deltaTime) {
     const double step =
         settings().fixedDeltaTime > 0 ? settings().fixedDeltaTime : Engine::PhysicsSettings{}.fixedDeltaTime;
     // Without a rigid body nothing moves and no two colliders can touch, so the colliders need no sync
-    // (queries sync what they read); one step lets the world drop the moves it buffered for pairing.
+    // (queries sync what they read); after a sync one step lets the world drop the moves it buffered.
     if (bodies_.empty()) {
         accumulator_ = 0;
-        if (world_) world_->Step(static_cast<float>(step), kVelocityIterations, kPositionIterations);
+        if (world_ && syncedSinceStep_)
+            world_->Step(static_cast<float>(step), kVelocityIterations, kPositionIterations);
+        syncedSinceStep_ = false;
         events_.Deliver();
         return;
     }

@@ -77,6 +77,8 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<JointRecord>> joints_;
+    // A sync moved or rebuilt fixtures the world has not paired up yet.
+    bool syncedSinceStep_ = false;
     bool attachmentsDirty_ = false;
     std::uint64_t nextSerial_ = 1;
     double accumulator_ = 0;
