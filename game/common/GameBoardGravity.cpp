@@ -5,7 +5,6 @@
 #include "game/common/Collectable.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
-#include "game/common/PieceComponents.h"
 #include "game/common/SpecialBlock.h"
 #include "game/common/TilePool.h"
 #include "game/scenes/GameScene.h"
@@ -88,7 +87,8 @@ void GameBoard::RestBoard() {
 void GameBoard::ApplyGravityInternal() {
     const int w = width();
     const int h = height();
-    ++fallPass_;
+    // Pass 0 stands for no landing sound.
+    if (++fallPass_ == 0) ++fallPass_;
 
     // Fall, bottom first, so everything below a piece has already come down.
     for (int x = 0; x < w; ++x) {
@@ -139,13 +139,16 @@ void GameBoard::ApplyGravityInternal() {
 
 void GameBoard::MoveToCell(Tile& tile, int x, int y, bool sounds) {
     const Engine::Vec3 centre = tilePositions[static_cast<std::size_t>(grid_.CellIndex(x, y))];
+    // Small enough a capture to be kept without an allocation: the board is the piece's own.
     Engine::Tweens::MoveTo(tile.gameObject(), centre, kFallSeconds)
         .SetEase(Engine::Ease::InQuad)
-        .OnComplete([board = Engine::Ref<GameBoard>(this), piece = TileRef(&tile), pass = fallPass_, sounds] {
-            if (Tile* landed = piece.get()) FirePieceTrigger(landed->gameObject(), "Falling");
-            GameBoard* owner = board.get();
+        .OnComplete([piece = TileRef(&tile), pass = sounds ? fallPass_ : 0u] {
+            Tile* landed = piece.get();
+            if (!landed) return;
+            landed->FireTrigger("Falling");
+            GameBoard* owner = landed->board.get();
             // One landing sound for a whole fall pass.
-            if (!sounds || !owner || owner->fallSoundPass_ == pass) return;
+            if (pass == 0 || !owner || owner->fallSoundPass_ == pass) return;
             owner->fallSoundPass_ = pass;
             PlayBoardSound("CandyFalling");
         });

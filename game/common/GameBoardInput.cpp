@@ -7,7 +7,6 @@
 #include "game/common/Combo.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
-#include "game/common/PieceComponents.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Input.h"
@@ -33,8 +32,8 @@ bool IsBlocker(const Tile& tile) {
     return tile.kind() == PieceKind::SpecialBlock;
 }
 
-void Trigger(Tile& tile, std::string_view trigger) {
-    FirePieceTrigger(tile.gameObject(), trigger);
+void Trigger(const Tile& tile, std::string_view trigger) {
+    tile.FireTrigger(trigger);
 }
 
 void MoveTo(Tile& tile, Engine::Vec3 position, float seconds) {

@@ -3,7 +3,7 @@
 #include "core/ObjectPool.h"
 #include "game/common/Candy.h"
 #include "game/common/GameConfiguration.h"
-#include "game/common/PieceComponents.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
@@ -52,7 +52,12 @@ void Tile::PlaceEffect(Core::ObjectPool* pool) const {
 }
 
 void Tile::FireTrigger(std::string_view trigger) const {
-    FirePieceTrigger(gameObject(), trigger);
+    if (!gameObject().activeInHierarchy()) return;
+    if (!animatorLooked_) {
+        animator_ = gameObject().GetComponent<Engine::Animator>();
+        animatorLooked_ = true;
+    }
+    if (Engine::Animator* animator = animator_.get()) animator->SetTrigger(trigger);
 }
 
 void Tile::ResetLook() {

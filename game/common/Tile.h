@@ -14,8 +14,9 @@ namespace Lumora::Core {
 class ObjectPool;
 }
 namespace Lumora::Engine {
+class Animator;
 class SpriteRenderer;
-}
+}  // namespace Lumora::Engine
 
 namespace Lumora::Game::Common {
 
@@ -58,6 +59,8 @@ public:
     std::optional<TileScoreType> ScoreCategory() const;
     // The piece's sprite, or null.
     Engine::SpriteRenderer* sprite() const;
+    // Fires an animator trigger when the piece is active and can animate.
+    void FireTrigger(std::string_view trigger) const;
 
     // The cells this piece's explosion reaches; entries may be null (outside the board, or empty).
     virtual std::vector<TileRef> Explode() { return {}; }
@@ -75,8 +78,6 @@ protected:
 
     // An object from `pool` placed at this piece's position; nothing when there is no pool.
     void PlaceEffect(Core::ObjectPool* pool) const;
-    // Fires an animator trigger when the piece is active and can animate.
-    void FireTrigger(std::string_view trigger) const;
 
 private:
     void ResetLook();
@@ -84,6 +85,8 @@ private:
     PieceKind kind_;
     // Found on first use: pieces are looked at often and never change their components.
     mutable Engine::Ref<Engine::SpriteRenderer> sprite_;
+    mutable Engine::Ref<Engine::Animator> animator_;
+    mutable bool animatorLooked_ = false;
 };
 
 // The score for exploding `tile`; striped, wrapped and colour-bomb candies score as special candies.
