@@ -167,6 +167,20 @@ TEST_F(Gravity, ChocolateSpreadsOnceForEachQuietBoardButNotAfterAMoveThatDestroy
     }
 }
 
+TEST_F(Gravity, TheBoardRestsOnlyWhenTheLastSettleUnderWayFindsNothing) {
+    // Two settles overlap; the first to find nothing must not unlock the board under the second.
+    LoadRows({"C R G", "B O Y", "G B R"});
+    board().ApplyGravity();
+    board().StartRoutine(board().ApplyGravityAsync(0.5f));
+    host().RunFor(1.2);
+    EXPECT_EQ(board().settlingRoutines(), 1);
+    EXPECT_TRUE(board().inputLocked);
+    EXPECT_EQ(Count("C"), 1);
+    ASSERT_TRUE(RunUntilQuiet());
+    EXPECT_EQ(Count("C"), 2) << "one spread, when the board came to rest";
+    EXPECT_EQ(Plays("ChocolateExpand"), 1);
+}
+
 TEST_F(Gravity, AChocolateWalledInByBlockersHolesAndEdgesNeverSpreads) {
     LoadRows({"C U R", "U # G", "B O C"});
     board().ApplyGravity();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/BoardInvariants.h"
 #include "game/common/LevelEnums.h"
 #include "platform/engine/Random.h"
 #include "tests/moves/MoveTestSupport.h"
@@ -179,6 +180,24 @@ TEST_F(MatchResolution, PlainMatchesBreakTheBlockersBesideThemOnceButNotWhenAStr
         EXPECT_EQ(board().gameState.collectedSpecialBlocks[SpecialBlockType::Marshmallow], c.marshmallows);
         ASSERT_TRUE(RunUntilQuiet());
     }
+}
+
+TEST_F(MatchResolution, AChocolateALineTakesCountsAsDestroyed) {
+    // No blocker beside the match breaks with a striped candy in play, but the stripe's own line takes the
+    // last chocolate: the chocolate goal sees it, and no chocolate may grow this turn.
+    LoadRows({"Rh R R O C", "G O P Y B"});
+    ASSERT_TRUE(board().HandleMatches(true));
+    EXPECT_EQ(board().gameState.collectedSpecialBlocks[SpecialBlockType::Chocolate], 1);
+    EXPECT_TRUE(board().gameState.destroyedAllChocolates);
+    EXPECT_TRUE(board().explodedChocolate);
+    ASSERT_TRUE(RunUntilQuiet());
+}
+
+TEST_F(MatchResolution, ANewSpecialCandyPutsWhatHeldItsCellBackInThePool) {
+    LoadRows({"R G B", "G B R"});
+    ASSERT_NE(board().CreateColorBomb(1, 0), nullptr);
+    EXPECT_EQ(Code(1, 0), "*");
+    EXPECT_TRUE(Game::Common::CheckBoardInvariants(board()).empty());
 }
 
 TEST_F(MatchResolution, StrongSyrupTakesTwoHits) {
