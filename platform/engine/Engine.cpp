@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
@@ -365,6 +366,13 @@ void Engine::CompactBehaviours() {
 
 std::size_t Engine::NextLive(std::size_t from, std::size_t end) const {
     const std::uint8_t* live = live_.data();
+    // Eight at a time through the long runs of pooled behaviours that are switched off.
+    while (from + sizeof(std::uint64_t) <= end) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, live + from, sizeof word);
+        if (word != 0) break;
+        from += sizeof word;
+    }
     while (from < end && !live[from]) ++from;
     return from;
 }
