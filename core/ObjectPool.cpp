@@ -8,6 +8,20 @@ namespace Lumora::Core {
 using Engine::GameObject;
 using Engine::Ref;
 
+namespace {
+
+// A copy's marker, looked for from the back: the pool attaches it last, so this is one cast, not one per
+// component of the copy.
+PooledObject* PooledOf(const GameObject& copy) {
+    const auto& components = copy.components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        if (auto* pooled = dynamic_cast<PooledObject*>(it->get())) return pooled;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void ObjectPool::Initialize() {
     for (int i = 0; i < initialSize; ++i) {
         GameObject* copy = CreateInstance();
@@ -39,7 +53,7 @@ GameObject* ObjectPool::GetObject() {
         instances.pop_back();
         GameObject* copy = top.get();
         if (!copy) continue;  // destroyed behind the pool's back
-        if (auto* pooled = copy->GetComponent<PooledObject>()) pooled->free_ = false;
+        if (auto* pooled = PooledOf(*copy)) pooled->free_ = false;
         copy->SetActive(true);
         return copy;
     }
@@ -49,7 +63,7 @@ GameObject* ObjectPool::GetObject() {
 }
 
 void ObjectPool::ReturnObject(GameObject& object) {
-    auto* pooled = object.GetComponent<PooledObject>();
+    auto* pooled = PooledOf(object);
     if (!pooled || pooled->pool.get() != this) {
         Engine::Log::Warning("Pool '" + gameObject().name + "' ignored '" + object.name +
                              "', which it did not make");
