@@ -376,6 +376,8 @@ private:
     void MoveToCell(Tile& tile, int x, int y, bool sounds);
 
     int settlingRoutines_ = 0;
+    // Scratch list of ApplyGravityInternal: one column's pieces.
+    std::vector<Tile*> columnScratch_;
     // Fall passes made, and the last one that played its landing sound.
     unsigned fallPass_ = 0;
     unsigned fallSoundPass_ = 0;

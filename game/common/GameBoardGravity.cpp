@@ -89,15 +89,23 @@ void GameBoard::ApplyGravityInternal() {
     const int h = height();
     // Pass 0 stands for no landing sound.
     if (++fallPass_ == 0) ++fallPass_;
+    // Each column is read into a list once: it changes only where this pass moves a piece.
+    std::vector<Tile*>& column = columnScratch_;
+    column.resize(static_cast<std::size_t>(h));
+    const auto readColumn = [&](int x) {
+        for (int y = 0; y < h; ++y) column[static_cast<std::size_t>(y)] = GetTile(x, y);
+    };
+    const auto at = [&](int y) { return column[static_cast<std::size_t>(y)]; };
 
     // Fall, bottom first, so everything below a piece has already come down.
     for (int x = 0; x < w; ++x) {
+        readColumn(x);
         for (int y = h - 1; y >= 0; --y) {
-            Tile* piece = GetTile(x, y);
+            Tile* piece = at(y);
             if (!piece || IsBlocker(piece)) continue;
             int target = -1;
             for (int r = y; r < h; ++r) {
-                const Tile* below = GetTile(x, r);
+                const Tile* below = at(r);
                 if (!below) {
                     if (!IsHole(x, r)) target = r;
                 } else if (IsBlocker(below)) {
@@ -105,6 +113,8 @@ void GameBoard::ApplyGravityInternal() {
                 }
             }
             if (target < 0) continue;
+            column[static_cast<std::size_t>(target)] = piece;
+            column[static_cast<std::size_t>(y)] = nullptr;
             SetTile(piece, x, target);
             SetTile(nullptr, x, y);
             // The piece's own row follows the grid at once, so whatever asks for it mid-fall agrees.
@@ -115,16 +125,17 @@ void GameBoard::ApplyGravityInternal() {
 
     // Refill: new pieces stack just above the board and drop into the free cells above the first blocker.
     for (int x = 0; x < w; ++x) {
+        readColumn(x);
         int free = 0;
         for (int y = 0; y < h; ++y) {
-            const Tile* piece = GetTile(x, y);
+            const Tile* piece = at(y);
             if (IsBlocker(piece)) break;
             if (!piece && !IsHole(x, y)) ++free;
         }
         if (free == 0) continue;
         const Engine::Vec3 top = tilePositions[static_cast<std::size_t>(x)];
         for (int y = 0; y < h && free > 0; ++y) {
-            const Tile* current = GetTile(x, y);
+            const Tile* current = at(y);
             if (IsBlocker(current)) break;
             if (current || IsHole(x, y)) continue;
             Tile* piece = CreateTile(x, y, true);
