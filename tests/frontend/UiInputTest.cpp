@@ -46,6 +46,22 @@ protected:
         return button;
     }
 
+    // A vertical scroll view of 800 x 1200 canvas units over content `contentHeight` tall.
+    ScrollRect& MakeVerticalScroll(float contentHeight) {
+        RectTransform& view = CreateUiObject("Viewport", canvasObject);
+        view.sizeDelta = {800, 1200};
+        view.gameObject().AddComponent<Image>();
+        RectTransform& content = CreateUiObject("Content", &view.gameObject());
+        content.anchorMin = {0, 1};
+        content.anchorMax = {1, 1};
+        content.pivot = {0.5f, 1};
+        content.sizeDelta = {0, contentHeight};
+        ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
+        scroll.content = Ref<RectTransform>(content);
+        scroll.horizontal = false;
+        return scroll;
+    }
+
     GameObject* canvasObject = nullptr;
     WorldPresses* world = nullptr;
 };
@@ -203,17 +219,8 @@ TEST_F(UiInputTest, InputFieldTypesWhileFocusedAndReportsTheEdit) {
 }
 
 TEST_F(UiInputTest, ScrollRectGlidesAfterReleaseAndSlowsDown) {
-    RectTransform& view = CreateUiObject("Viewport", canvasObject);
-    view.sizeDelta = {800, 1200};
-    view.gameObject().AddComponent<Image>();
-    RectTransform& content = CreateUiObject("Content", &view.gameObject());
-    content.anchorMin = {0, 1};
-    content.anchorMax = {1, 1};
-    content.pivot = {0.5f, 1};
-    content.sizeDelta = {0, 6000};
-    ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
-    scroll.content = Ref<RectTransform>(content);
-    scroll.horizontal = false;
+    ScrollRect& scroll = MakeVerticalScroll(6000);
+    RectTransform& content = *scroll.content;
     host->Step();
 
     // Drag upwards by 10 px a frame: content moves up (positive y) in canvas units.
@@ -239,17 +246,8 @@ TEST_F(UiInputTest, ScrollRectGlidesAfterReleaseAndSlowsDown) {
 }
 
 TEST_F(UiInputTest, ElasticScrollSpringsBackInsideItsBounds) {
-    RectTransform& view = CreateUiObject("Viewport", canvasObject);
-    view.sizeDelta = {800, 1200};
-    view.gameObject().AddComponent<Image>();
-    RectTransform& content = CreateUiObject("Content", &view.gameObject());
-    content.anchorMin = {0, 1};
-    content.anchorMax = {1, 1};
-    content.pivot = {0.5f, 1};
-    content.sizeDelta = {0, 3000};
-    ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
-    scroll.content = Ref<RectTransform>(content);
-    scroll.horizontal = false;
+    ScrollRect& scroll = MakeVerticalScroll(3000);
+    RectTransform& content = *scroll.content;
     host->Step();
     // Pull down past the top: the content follows with resistance, then springs back to 0.
     Press({270, 400});
