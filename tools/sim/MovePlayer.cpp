@@ -57,6 +57,10 @@ std::string_view ToString(MoveOutcome outcome) {
     return "ignored";
 }
 
+bool SettlesBoard(MoveOutcome outcome) {
+    return outcome == MoveOutcome::Match || outcome == MoveOutcome::Combo || outcome == MoveOutcome::Used;
+}
+
 MovePlayer::MovePlayer(Platform::HeadlessHost& host, GameBoard& board, Game::Scenes::GameScene& scene)
     : host_(host), board_(board), scene_(scene) {}
 

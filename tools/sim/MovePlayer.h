@@ -26,6 +26,8 @@ namespace Lumora::Tools::Sim {
 enum class MoveOutcome { Match, Combo, Refused, Ignored, Used };
 
 std::string_view ToString(MoveOutcome outcome);
+// The move ran on the board, which then settled: a match, a combo or a used booster.
+bool SettlesBoard(MoveOutcome outcome);
 
 struct PlayedMove {
     SimAction action;

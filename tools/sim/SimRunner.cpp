@@ -2,26 +2,19 @@
 
 #include <memory>
 
-#include "core/CoreTemplates.h"
-#include "game/common/BoardAssembly.h"
 #include "game/common/BoardInvariants.h"
-#include "game/common/BoardTemplates.h"
 #include "game/common/GameBoard.h"
-#include "game/common/ProgressKeys.h"
-#include "game/popups/RegenLevelPopup.h"
 #include "game/scenes/GameScene.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MemoryStore.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Store.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
 #include "tools/sim/BoardPrinter.h"
 #include "tools/sim/MovePlayer.h"
+#include "tools/sim/SimLevelScene.h"
 
 namespace Lumora::Tools::Sim {
 
@@ -86,27 +79,11 @@ int RunSim(const SimOptions& options, const std::string& resourceRoot, std::ostr
     Engine::Resources::SetRoot(resourceRoot);
     const ProgressStore store(options.dataDir);
     Platform::HeadlessHost host;
-    host.SetSkipQuietFrames(true);
-    // The sound manager plays the board's effects, so the moves' sounds can be told.
-    Core::RegisterCoreTemplates();
-    Engine::Instantiate(Core::kSoundManagerTemplate);
-    Game::Common::RegisterBoardTemplates(host.engine());
-    Game::Popups::RegisterRegenLevelPopup(host.engine());
-    const Game::Common::BoardAssembly scene = Game::Common::BuildBoardAssembly();
-    Game::Common::GameBoard& board = *scene.board;
-    Game::Scenes::GameScene& gameScene = *scene.gameScene;
-    // The board tells of a regeneration by a popup on the scene's canvas.
-    Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
-    canvas.AddComponent<Engine::Canvas>();
-    gameScene.canvas = &canvas;
-    board.levelFile = options.levelFile;
-    board.configFile = options.configFile;
-
-    for (const auto& [type, count] : options.stock) Game::Common::BoosterKeys::NumBoosters(type).Set(count);
-    Engine::Random::InitState(options.seed);
-    board.InitializeObjectPools();
     // The board logs why a load failed, naming the file and the place in it.
-    if (!board.LoadLevel()) return kExitLoadFailure;
+    const SimLevelScene scene = SetUpSimLevelScene(host, options);
+    if (!scene.loaded) return kExitLoadFailure;
+    Game::Common::GameBoard& board = *scene.assembly.board;
+    Game::Scenes::GameScene& gameScene = *scene.assembly.gameScene;
 
     PlayState play;
     if (!options.actions.empty()) {
@@ -147,9 +124,7 @@ int RunSim(const SimOptions& options, const std::string& resourceRoot, std::ostr
                 return kExitRuleBroken;
             }
             // A set-up board may wait for its first refill; only a move that ran is followed by a settle.
-            const bool settled = played.outcome == MoveOutcome::Match ||
-                                 played.outcome == MoveOutcome::Combo || played.outcome == MoveOutcome::Used;
-            if (stop != StopAfter::Settle || !settled) continue;
+            if (stop != StopAfter::Settle || !SettlesBoard(played.outcome)) continue;
             const std::vector<std::string> broken = Game::Common::CheckBoardInvariants(board);
             for (const std::string& rule : broken) {
                 err << "lumora-sim: after " << Describe(number, action) << ": " << rule << "\n";

@@ -1,0 +1,39 @@
+#include "tools/sim/SimLevelScene.h"
+
+#include "core/CoreTemplates.h"
+#include "game/common/BoardTemplates.h"
+#include "game/common/GameBoard.h"
+#include "game/common/ProgressKeys.h"
+#include "game/popups/RegenLevelPopup.h"
+#include "game/scenes/GameScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace Lumora::Tools::Sim {
+
+SimLevelScene SetUpSimLevelScene(Platform::HeadlessHost& host, const SimOptions& options) {
+    host.SetSkipQuietFrames(true);
+    // The sound manager plays the board's effects, so the moves' sounds can be told.
+    Core::RegisterCoreTemplates();
+    Engine::Instantiate(Core::kSoundManagerTemplate);
+    Game::Common::RegisterBoardTemplates(host.engine());
+    Game::Popups::RegisterRegenLevelPopup(host.engine());
+    SimLevelScene scene{Game::Common::BuildBoardAssembly()};
+    Game::Common::GameBoard& board = *scene.assembly.board;
+    // The board tells of a regeneration by a popup on the scene's canvas.
+    Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    scene.assembly.gameScene->canvas = &canvas;
+    board.levelFile = options.levelFile;
+    board.configFile = options.configFile;
+
+    for (const auto& [type, count] : options.stock) Game::Common::BoosterKeys::NumBoosters(type).Set(count);
+    Engine::Random::InitState(options.seed);
+    board.InitializeObjectPools();
+    scene.loaded = board.LoadLevel();
+    return scene;
+}
+
+}  // namespace Lumora::Tools::Sim
