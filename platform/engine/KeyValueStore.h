@@ -20,6 +20,12 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Save() = 0;
+
+    // The writes between BeginBatch and the matching CommitBatch reach the file as one change: a crash
+    // keeps all of them or none. They read back at once as always. Batches nest; the outermost commits.
+    virtual void BeginBatch() = 0;
+    // False when the batch's writes could not all be kept in the file; they still read back this run.
+    virtual bool CommitBatch() = 0;
 };
 
 }  // namespace Lumora::Engine

@@ -24,6 +24,9 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override {}
+    // Nothing outlives the process, so a batch has nothing to group.
+    void BeginBatch() override {}
+    bool CommitBatch() override { return true; }
 
     // Every entry, in no particular order.
     template <class Visit>

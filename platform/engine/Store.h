@@ -27,6 +27,25 @@ public:
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
     static void Save() { Current().Save(); }
+
+    // Makes the writes of its scope one change of the store in use when it began: after a crash either
+    // all of them are kept or none. Commits when it ends unless Commit() ran first.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        // False when the writes could not all be kept; the store has logged why. Later calls repeat
+        // the answer.
+        [[nodiscard]] bool Commit();
+
+    private:
+        KeyValueStore& store_;
+        bool open_ = true;
+        bool kept_ = true;
+    };
 };
 
 }  // namespace Lumora::Engine

@@ -327,20 +327,69 @@ void SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Save() {
-    if (database_) {
+    // A checkpoint cannot run inside the batch's own transaction; the commit makes the batch durable.
+    if (database_ && batchDepth_ == 0) {
         sqlite3_wal_checkpoint_v2(database_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
+}
+
+void SqliteStore::BeginBatch() {
+    if (batchDepth_++ > 0 || !database_) return;
+    batchFailed_ = false;
+    // The write lock is taken now, so no write of the batch can find the file held by another copy.
+    inTransaction_ = Execute("BEGIN IMMEDIATE");
+    if (!inTransaction_) {
+        batchFailed_ = true;
+        Log::Error("Store: could not start a group of changes in \"" + filePath_ +
+                   "\": " + ErrorText(database_.get()));
+    }
+}
+
+bool SqliteStore::CommitBatch() {
+    if (batchDepth_ == 0) {
+        Log::Error("Store: a group of changes was committed that had not begun");
+        return false;
+    }
+    if (--batchDepth_ > 0) return database_ && !batchFailed_;
+    if (!database_) return false;
+    if (inTransaction_) {
+        inTransaction_ = false;
+        if (!Execute("COMMIT")) {
+            const std::string reason = ErrorText(database_.get());
+            if (sqlite3_get_autocommit(database_.get()) == 0) Execute("ROLLBACK");
+            Log::Error("Store: could not save a group of changes to \"" + filePath_ + "\": " + reason);
+            batchFailed_ = true;
+        }
+    }
+    if (batchFailed_) Log::Error("Store: a group of changes is kept in memory for this run only");
+    return !batchFailed_;
+}
+
+bool SqliteStore::Execute(const char* sql) {
+    return sqlite3_exec(database_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// After a failed write the batch leaves the file as it was before the batch, rather than half-written.
+void SqliteStore::AbandonBatch() {
+    batchFailed_ = true;
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    // A failure may already have rolled the transaction back by itself.
+    if (sqlite3_get_autocommit(database_.get()) == 0) Execute("ROLLBACK");
 }
 
 // The value stays readable in memory even when the file refuses it, so the game goes on; the log says
 // which write was not kept.
 void SqliteStore::Run(sqlite3_stmt* statement, std::string_view key) {
-    const int code = sqlite3_step(statement);
+    // Writes of a batch the file already refused stay out of it, or it would keep part of the batch.
+    const bool refused = batchDepth_ > 0 && !inTransaction_;
+    const int code = refused ? SQLITE_DONE : sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (code != SQLITE_DONE) {
         Log::Error("Store: could not save \"" + std::string(key) + "\" to \"" + filePath_ +
                    "\": " + ErrorText(database_.get()));
+        if (batchDepth_ > 0) AbandonBatch();
     }
 }
 

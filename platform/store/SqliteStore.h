@@ -43,6 +43,10 @@ public:
     void DeleteAll() override;
     // Writes are already durable; this only folds the write-ahead log back into the file.
     void Save() override;
+    // One transaction. A write the file refuses inside it drops the whole batch from the file, so the
+    // file never holds part of one; every write of the batch still reads back for this run.
+    void BeginBatch() override;
+    bool CommitBatch() override;
 
     // Every value, in no particular order (a replay keeps the store a run started from).
     template <class Visit>
@@ -71,6 +75,8 @@ private:
 
     AttachResult Attach(std::string& reason);
     void Run(sqlite3_stmt* statement, std::string_view key);
+    bool Execute(const char* sql);
+    void AbandonBatch();
 
     std::string filePath_;
     Engine::MemoryStore values_;
@@ -78,6 +84,10 @@ private:
     StatementHandle upsert_;
     StatementHandle delete_;
     StatementHandle deleteAll_;
+    int batchDepth_ = 0;
+    // The outermost batch's transaction is open; false once a write of the batch failed.
+    bool inTransaction_ = false;
+    bool batchFailed_ = false;
 };
 
 }  // namespace Lumora::Platform

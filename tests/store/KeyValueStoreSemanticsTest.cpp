@@ -139,6 +139,27 @@ TEST_P(KeyValueStoreSemantics, DeleteAllEmptiesTheStoreWhichStaysWritable) {
     EXPECT_EQ(store.GetInt("after"), 1);
 }
 
+TEST_P(KeyValueStoreSemantics, BatchedWritesReadBackAtOnceAndAreKeptWhenTheOuterBatchCommits) {
+    Writing().SetInt("next_level", 3);
+    Writing().BeginBatch();
+    Writing().SetInt("next_level", 4);
+    Writing().BeginBatch();
+    Writing().SetInt("level_stars_3", 2);
+    Writing().DeleteKey("never_written");
+    EXPECT_TRUE(Writing().CommitBatch());
+    EXPECT_EQ(Writing().GetInt("next_level"), 4);
+    EXPECT_EQ(Writing().GetInt("level_stars_3"), 2);
+    Writing().SetString("next_life_time", "-8584");
+    EXPECT_TRUE(Writing().CommitBatch());
+    Writing().SetInt("after", 1);
+
+    const KeyValueStore& store = Reading();
+    EXPECT_EQ(store.GetInt("next_level"), 4);
+    EXPECT_EQ(store.GetInt("level_stars_3"), 2);
+    EXPECT_EQ(store.GetString("next_life_time"), "-8584");
+    EXPECT_EQ(store.GetInt("after"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, KeyValueStoreSemantics,
                          testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened),
                          [](const testing::TestParamInfo<Backend>& info) {
