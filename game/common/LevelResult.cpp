@@ -6,6 +6,7 @@
 #include "game/common/Goal.h"
 #include "game/common/Level.h"
 #include "game/common/ProgressKeys.h"
+#include "platform/engine/Store.h"
 
 namespace Lumora::Game::Common {
 
@@ -30,10 +31,18 @@ bool UnlockNextLevelIfNewest(int levelId) {
 }
 
 void SaveLevelResult(int levelId, int stars, int score) {
+    const Engine::Store::Batch batch;
     const IntKey bestStars = LevelKeys::LevelStars(levelId);
     if (stars > 0 && bestStars.Get() <= stars) bestStars.Set(stars);
     const IntKey bestScore = LevelKeys::LevelScore(levelId);
     if (bestScore.Get() < score) bestScore.Set(score);
+}
+
+bool RecordWin(const Level& level, int score) {
+    const Engine::Store::Batch batch;
+    const bool unlocked = UnlockNextLevelIfNewest(level.id);
+    SaveLevelResult(level.id, StarsForScore(level, score), score);
+    return unlocked;
 }
 
 }  // namespace Lumora::Game::Common

@@ -27,4 +27,9 @@ bool UnlockNextLevelIfNewest(int levelId);
 // never overwrite the stored ones, and 0 stars store nothing.
 void SaveLevelResult(int levelId, int stars, int score);
 
+// The progress a win makes, as one change of the store: the next level opens when this was the newest,
+// together with this level's result for `score`, so a crash can never leave a level open behind one
+// without a result. Returns whether the next level opened.
+bool RecordWin(const Level& level, int score);
+
 }  // namespace Lumora::Game::Common

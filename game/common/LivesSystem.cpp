@@ -11,6 +11,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Store.h"
 #include "platform/engine/Time.h"
 
 namespace Lumora::Game::Common {
@@ -77,6 +78,9 @@ void LivesSystem::CheckLives() {
     }
 
     // The deadline passed while the app was away: one life for it, one for each full period since.
+    // The lives and the next deadline change together, or a crash between them would count the same
+    // time again on the next start.
+    const Engine::Store::Batch batch;
     const std::int64_t elapsed = WholeSecondsBetween(*deadline, now);
     const std::int64_t reached = timeToNextLife > 0 ? lives + elapsed / timeToNextLife + 1 : maxLives;
     const int restored = static_cast<int>(std::min<std::int64_t>(reached, maxLives));
@@ -85,13 +89,17 @@ void LivesSystem::CheckLives() {
     onCountdownFinished.Notify(restored);
 }
 
+// A life and the deadline of the next one change together: a crash between them would leave lives
+// below the maximum with no countdown, or with a stale deadline that gives lives back at once.
 void LivesSystem::RemoveLife() {
+    const Engine::Store::Batch batch;
     const int lives = std::max(0, Lives() - 1);
     LivesKeys::NumLives.Set(lives);
     if (lives < Config().maxLives && !runningCountdown) StartCountdown(Seconds(Config().timeToNextLife));
 }
 
 void LivesSystem::AddLife() {
+    const Engine::Store::Batch batch;
     LivesKeys::NumLives.Add(1);
     if (Lives() >= Config().maxLives) {
         StopCountdown();
@@ -106,6 +114,8 @@ void LivesSystem::RefillLives() {
         Engine::Log::Warning("Lives refill ignored: no game configuration loaded");
         return;
     }
+    // The lives are never refilled without their price being paid.
+    const Engine::Store::Batch batch;
     LivesKeys::NumLives.Set(Config().maxLives);
     if (manager_->coinsSystem) manager_->coinsSystem->SpendCoins(Config().livesRefillCost);
     StopCountdown();

@@ -121,7 +121,9 @@ void GameScene::WinLevel() {
     Common::GameBoard& board = *gameBoard;
     EndGame();
     outcome_ = LevelOutcome::Won;
-    const bool unlocked = Common::UnlockNextLevelIfNewest(board.level.id);
+    // The result is kept with the unlock; the award may still raise the score, and the win popup then
+    // keeps the better one.
+    const bool unlocked = Common::RecordWin(board.level, board.gameState.score);
     if (Common::VediveVuravManager* manager = Common::VediveVuravManager::instance) {
         manager->unlockedNextLevel = unlocked;
     }
