@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "app/DevGallery.h"
-#include "app/SceneDump.h"
 #include "core/BaseScene.h"
 #include "core/CoreModule.h"
 #include "core/FrameworkDemo.h"
 #include "game/GameModule.h"
 #include "platform/engine/Engine.h"
+#include "platform/headless/SceneDump.h"
 
 namespace Lumora::App {
 namespace {
@@ -33,7 +33,7 @@ void RegisterAllModules(Engine::Engine& engine) {
 
     const Core::FrameworkDemoActions actions = Core::MakeFrameworkDemoActions();
     SetGalleryHooks({actions.openStackedPopups, actions.sceneFade, actions.playSound});
-    SetOpenPopupsProvider(OpenPopups);
+    Platform::SetOpenPopupsProvider(OpenPopups);
 }
 
 std::string StartScene(const Engine::Engine& engine) {

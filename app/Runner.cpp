@@ -13,7 +13,6 @@
 
 #include "app/FrameStats.h"
 #include "app/Modules.h"
-#include "app/SceneDump.h"
 #include "core/FrameRate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
@@ -27,6 +26,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/ReplayFile.h"
 #include "platform/headless/ReplaySession.h"
+#include "platform/headless/SceneDump.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -310,7 +310,7 @@ int Run(const Options& options, Clock::time_point started) {
             else
                 session.RunHeadless();
             replaySession->Finish();
-            if (!options.dumpScene.empty() && !WriteSceneDump(options.dumpScene)) code = 1;
+            if (!options.dumpScene.empty() && !Platform::WriteSceneDump(options.dumpScene)) code = 1;
             if (options.frameStats) session.stats.Print(stdout, session.firstFrameMs);
             host.engine().Quit();
             Platform::CrashReport::Unwatch();

@@ -1,4 +1,4 @@
-#include "app/SceneDump.h"
+#include "platform/headless/SceneDump.h"
 
 #include <cxxabi.h>
 
@@ -18,7 +18,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiLayout.h"
 
-namespace Lumora::App {
+namespace Lumora::Platform {
 namespace {
 
 using Engine::GameObject;
@@ -134,4 +134,4 @@ bool WriteSceneDump(const std::string& file) {
     return true;
 }
 
-}  // namespace Lumora::App
+}  // namespace Lumora::Platform

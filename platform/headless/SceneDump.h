@@ -10,7 +10,7 @@ namespace Lumora::Engine {
 class GameObject;
 }
 
-namespace Lumora::App {
+namespace Lumora::Platform {
 
 // Lists the open popups, bottom first; the popup framework installs it.
 using OpenPopupsProvider = std::function<std::vector<const Engine::GameObject*>()>;
@@ -22,4 +22,4 @@ void SetOpenPopupsProvider(OpenPopupsProvider provider);
 nlohmann::json DumpScene();
 bool WriteSceneDump(const std::string& file);
 
-}  // namespace Lumora::App
+}  // namespace Lumora::Platform
