@@ -1,7 +1,10 @@
 #include "platform/headless/ReplaySession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +18,16 @@ constexpr double kReferenceWidth = 1080;
 constexpr double kReferenceHeight = 1920;
 // How far the pinned clock of a real-time run may fall behind (or run ahead of) the system's.
 constexpr double kMaxClockDrift = 1.0;
+
+// Event lines as a divergence shows them: one line, or "no input".
+std::string Shown(std::string lines) {
+    if (lines.empty()) return "no input";
+    if (lines.back() == '\n') lines.pop_back();
+    for (char& c : lines) {
+        if (c == '\n') c = ';';
+    }
+    return "'" + lines + "'";
+}
 
 // The pinned clock hides the system's, so a real-time run reads it here.
 Engine::DateTime SystemUtcNow() {
@@ -63,6 +76,12 @@ std::unique_ptr<ReplaySession> ReplaySession::Record(Engine::Engine& engine, con
 std::unique_ptr<ReplaySession> ReplaySession::Play(Engine::Engine& engine, Replay replay) {
     std::unique_ptr<ReplaySession> session(new ReplaySession(engine, replay.header));
     session->replay_ = std::move(replay);
+    return session;
+}
+
+std::unique_ptr<ReplaySession> ReplaySession::Check(Engine::Engine& engine, Replay replay) {
+    std::unique_ptr<ReplaySession> session(new ReplaySession(engine, replay.header));
+    session->expected_ = std::move(replay);
     return session;
 }
 
@@ -165,8 +184,39 @@ void ReplaySession::OnFrame(double unscaledDeltaTime) {
     }
     SetClock(frame + count);
     RecordInput(frame, lines);
+    if (expected_) CheckFrame(frame, count, lines);
     frames_.store(frame + count, std::memory_order_relaxed);
     if (recorder_) recorder_->Write(lines);
+}
+
+void ReplaySession::CheckFrame(std::uint64_t frame, std::uint64_t count, const std::string& lines) {
+    // Both sides go through one formatter, so the same input reads as the same text.
+    std::string recorded;
+    const std::vector<ReplayEvent>& events = expected_->events;
+    for (; nextExpected_ < events.size() && events[nextExpected_].frame < frame + count; ++nextExpected_) {
+        recorded += FormatReplayEvent(timeline_.StartOf(events[nextExpected_].frame), events[nextExpected_]);
+    }
+    if (divergence_ || recorded == lines) return;
+    divergence_ = Divergence{frame, timeline_.StartOf(frame),
+                             "recorded " + Shown(recorded) + ", played " + Shown(lines)};
+}
+
+std::optional<ReplaySession::Divergence> ReplaySession::FinishCheck() {
+    if (!expected_ || divergence_) return divergence_;
+    const std::vector<ReplayEvent>& events = expected_->events;
+    const std::uint64_t played = frames();
+    if (nextExpected_ < events.size()) {
+        const ReplayEvent& event = events[nextExpected_];
+        const double time = timeline_.StartOf(event.frame);
+        divergence_ = Divergence{
+            event.frame, time, "recorded " + Shown(FormatReplayEvent(time, event)) + " after the run ended"};
+    } else if (expected_->complete && played != expected_->frames) {
+        const std::uint64_t frame = std::min(played, expected_->frames);
+        divergence_ = Divergence{frame, timeline_.StartOf(frame),
+                                 "the recording lasted " + std::to_string(expected_->frames) +
+                                     " frames, the playback " + std::to_string(played)};
+    }
+    return divergence_;
 }
 
 void ReplaySession::RecordInput(std::uint64_t frame, std::string& lines) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Input.h"
@@ -37,6 +38,10 @@ public:
                                                  std::unique_ptr<ReplayRecorder> recorder,
                                                  bool followSystemClock);
     static std::unique_ptr<ReplaySession> Play(Engine::Engine& engine, Replay replay);
+    // Runs as a recording that writes nothing (the input comes from whatever drives the run) and
+    // compares each frame's input with the replay's: a program that re-creates a run from its own
+    // settings proves it met the same input on the same frames.
+    static std::unique_ptr<ReplaySession> Check(Engine::Engine& engine, Replay replay);
     // Hands the clock back to the system.
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
@@ -51,6 +56,17 @@ public:
     // Recording: closes the replay with its end line.
     void Finish();
 
+    // Checking: the first frame whose input is not the replay's.
+    struct Divergence {
+        std::uint64_t frame = 0;
+        double time = 0;
+        // What the replay had and what the run did instead.
+        std::string description;
+    };
+    // Checking: ends the comparison, also counting input the run never reached and a run of another
+    // length than the replay's. Nothing when the run matched the replay.
+    std::optional<Divergence> FinishCheck();
+
     const ReplayHeader& header() const { return header_; }
     const ReplayRecorder* recorder() const { return recorder_.get(); }
     // Frames run so far (readable from a signal handler).
@@ -61,6 +77,7 @@ private:
     void OnFrame(double unscaledDeltaTime);
     void RecordInput(std::uint64_t frame, std::string& lines);
     void SetClock(std::uint64_t framesDone);
+    void CheckFrame(std::uint64_t frame, std::uint64_t count, const std::string& lines);
 
     Engine::Engine& engine_;
     ReplayHeader header_;
@@ -85,6 +102,11 @@ private:
     std::size_t nextEvent_ = 0;
     Engine::InputFrame playInput_;
     std::optional<Engine::DateTime> pendingClock_;
+
+    // Checking.
+    std::optional<Replay> expected_;
+    std::size_t nextExpected_ = 0;
+    std::optional<Divergence> divergence_;
 };
 
 }  // namespace Lumora::Platform
