@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "game/common/EnumNames.h"
+#include "tools/sim/SimReplay.h"
 
 namespace Lumora::Tools::Sim {
 
@@ -63,7 +64,19 @@ struct OptionRule {
     ApplyOption apply;
 };
 
-constexpr std::array<OptionRule, 11> kOptions = {{
+constexpr char kRecordOption[] = "--record";
+constexpr char kReplayOption[] = "--replay";
+constexpr char kDumpSceneOption[] = "--dump-scene";
+
+// A file the run writes or reads, opened as given.
+template <std::string SimOptions::*file, const char* option>
+std::optional<std::string> SetFile(SimOptions& options, std::string_view value) {
+    if (value.empty()) return std::string(option) + " needs a file name";
+    options.*file = value;
+    return std::nullopt;
+}
+
+constexpr std::array<OptionRule, 14> kOptions = {{
     {"--level", "FILE", "level file to set up (a level record in JSON); required",
      [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
          options.levelFile = value;
@@ -143,6 +156,16 @@ constexpr std::array<OptionRule, 11> kOptions = {{
          options.dataDir = value;
          return std::nullopt;
      }},
+    {kRecordOption, "FILE",
+     "record the run as a replay file: the seed, clock, the store's values,\n"
+     "these options and every frame's input",
+     SetFile<&SimOptions::recordFile, kRecordOption>},
+    {kReplayOption, "FILE",
+     "play a replay file back on a store in memory: it gives every other\n"
+     "option; only --dump-scene may go with it",
+     SetFile<&SimOptions::replayFile, kReplayOption>},
+    {kDumpSceneOption, "FILE", "write the scene's objects as JSON to FILE when the run ends",
+     SetFile<&SimOptions::dumpSceneFile, kDumpSceneOption>},
 }};
 
 const OptionRule* FindOption(std::string_view name) {
@@ -177,7 +200,10 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
             return parsed;
         }
     }
-    if (options.levelFile.empty()) {
+    if (!options.replayFile.empty()) {
+        parsed.error = RefuseBesideReplay(args);
+        if (!parsed.error.empty()) return parsed;
+    } else if (options.levelFile.empty()) {
         parsed.error = "--level FILE is required";
         return parsed;
     }
@@ -191,7 +217,7 @@ std::string SimSynopsis() {
         const std::string text = std::string(rule.name) + " " + std::string(rule.valueName);
         synopsis += rule.name == "--level" ? " " + text : " [" + text + "]";
     }
-    return synopsis + "\n";
+    return synopsis + "\n       lumora-sim --replay FILE [--dump-scene FILE]\n";
 }
 
 std::string SimUsage() {

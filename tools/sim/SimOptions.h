@@ -31,6 +31,11 @@ struct SimOptions {
     StopAfter stopAfter = StopAfter::Settle;
     // Folder of the progress store; empty: a store in memory that is gone when the run ends.
     std::string dataDir;
+    // Replay file to record the run to, or to play back (it then holds every other setting).
+    std::string recordFile;
+    std::string replayFile;
+    // Where the scene dump of the end state goes; empty: none.
+    std::string dumpSceneFile;
 };
 
 struct ParsedOptions {

@@ -1,6 +1,9 @@
 #include "tools/sim/SimRunner.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/common/BoardInvariants.h"
 #include "game/common/GameBoard.h"
@@ -15,6 +18,8 @@
 #include "tools/sim/BoardPrinter.h"
 #include "tools/sim/MovePlayer.h"
 #include "tools/sim/SimLevelScene.h"
+#include "tools/sim/SimReplay.h"
+#include "tools/sim/SimSceneDump.h"
 
 namespace Lumora::Tools::Sim {
 
@@ -35,18 +40,23 @@ private:
     Engine::Log::Sink previous_;
 };
 
-// The progress store of one run: the store file in the data folder when one is given, else memory, so
-// a run never touches the player's own data unless asked to.
+// The progress store of one run: the store file in the data folder when one is given, else memory
+// holding `startValues` (a replay's), so a run never touches the player's own data unless asked to.
 class ProgressStore {
 public:
-    explicit ProgressStore(const std::string& dataDir) {
+    ProgressStore(const std::string& dataDir, const std::vector<Platform::ReplayStoreEntry>& startValues) {
         if (!dataDir.empty()) {
             file_ = Platform::SqliteStore::Open(
                 Platform::DataFolder::StoreFilePath(Platform::DataFolder::Resolve(dataDir)));
+        } else {
+            Platform::RestoreStore(startValues, memory_);
         }
         Engine::Store::Use(file_ ? static_cast<Engine::KeyValueStore*>(file_.get()) : &memory_);
     }
     ~ProgressStore() { Engine::Store::Use(nullptr); }
+    std::vector<Platform::ReplayStoreEntry> Snapshot() const {
+        return file_ ? Platform::SnapshotStore(*file_) : Platform::SnapshotStore(memory_);
+    }
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
@@ -74,11 +84,40 @@ std::string Describe(int number, const SimAction& action) {
 
 }  // namespace
 
-int RunSim(const SimOptions& options, const std::string& resourceRoot, std::ostream& out, std::ostream& err) {
+int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::ostream& out,
+           std::ostream& err) {
     QuietLog log(err);
+    std::optional<SimReplay> replay;
+    if (!commandLine.replayFile.empty()) {
+        std::string error;
+        replay = ReadSimReplay(commandLine.replayFile, error);
+        if (!replay) {
+            err << "lumora-sim: " << commandLine.replayFile << ": " << error << "\n";
+            return kExitUsage;
+        }
+        if (!replay->replay.complete) {
+            err << "lumora-sim: " << commandLine.replayFile
+                << " has no end line (its run was cut off); its input is checked as far as it goes\n";
+        }
+        replay->options.dumpSceneFile = commandLine.dumpSceneFile;
+    }
+    const SimOptions& options = replay ? replay->options : commandLine;
     Engine::Resources::SetRoot(resourceRoot);
-    const ProgressStore store(options.dataDir);
+    const ProgressStore store(
+        options.dataDir, replay ? replay->replay.header.store : std::vector<Platform::ReplayStoreEntry>{});
+    const std::vector<Platform::ReplayStoreEntry> startValues = store.Snapshot();
     Platform::HeadlessHost host;
+    std::unique_ptr<SimReplaySession> replaySession;
+    if (replay) {
+        replaySession = SimReplaySession::Check(host, std::move(replay->replay));
+    } else if (!options.recordFile.empty()) {
+        std::string error;
+        replaySession = SimReplaySession::Record(host, options, startValues, error);
+        if (!replaySession) {
+            err << "lumora-sim: cannot record the replay " << options.recordFile << ": " << error << "\n";
+            return kExitFileFailure;
+        }
+    }
     // The board logs why a load failed, naming the file and the place in it.
     const SimLevelScene scene = SetUpSimLevelScene(host, options);
     if (!scene.loaded) return kExitLoadFailure;
@@ -135,6 +174,13 @@ int RunSim(const SimOptions& options, const std::string& resourceRoot, std::ostr
     play.result = gameScene.outcome();
 
     out << (options.format == OutputFormat::Json ? PrintBoardJson(board, play) : PrintBoardText(board, play));
+    if (!options.dumpSceneFile.empty() && !WriteSimSceneDump(options.dumpSceneFile)) return kExitFileFailure;
+    if (replaySession) {
+        if (const std::string divergence = replaySession->Divergence(); !divergence.empty()) {
+            err << "lumora-sim: " << commandLine.replayFile << ": " << divergence << "\n";
+            return kExitReplayDiverged;
+        }
+    }
     return kExitSuccess;
 }
 

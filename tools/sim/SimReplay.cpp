@@ -1,0 +1,176 @@
+#include "tools/sim/SimReplay.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "game/common/EnumNames.h"
+#include "platform/headless/CrashReport.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/ReplayRecorder.h"
+#include "platform/headless/ReplaySession.h"
+#include "platform/store/DataFolder.h"
+
+namespace Lumora::Tools::Sim {
+
+namespace {
+
+// Options that say where a run's files go, or what the header says itself: a replay never carries
+// them, so playing one cannot write anywhere but where its command line says.
+constexpr std::array<std::string_view, 5> kNotReplayed = {"seed", "data-dir", "record", "replay",
+                                                          "dump-scene"};
+
+// The simulator's fixed frame.
+constexpr double kFrameTime = 1.0 / 60.0;
+
+// The shortest text that reads back as the same number.
+std::string Real(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+// The action as the option that plays it, without the option's dashes.
+std::pair<std::string, std::string> ActionField(const SimAction& action) {
+    switch (action.kind) {
+        case SimAction::Kind::Move:
+            return {"moves", ToString(action.move)};
+        case SimAction::Kind::Booster:
+            return {"booster",
+                    std::string(Game::Common::ToString(action.booster)) + "@" + ToString(action.move.from)};
+        case SimAction::Kind::Switch:
+            return {"switch", ToString(action.move)};
+        case SimAction::Kind::Idle:
+            break;
+    }
+    return {"idle", Real(action.idleSeconds)};
+}
+
+std::string ProgramText() {
+    return std::string(kSimProgramName) + " " + std::string(kSimProgramVersion);
+}
+
+std::optional<SimOptions> OptionsFromFields(const Platform::ReplayHeader& header, std::string& error) {
+    std::vector<std::string> words;
+    for (const auto& [name, value] : header.fields) {
+        for (const std::string_view refused : kNotReplayed) {
+            if (name == refused) {
+                error = "field '" + name + "': a replay does not carry --" + name;
+                return std::nullopt;
+            }
+        }
+        words.push_back("--" + name);
+        words.push_back(value);
+    }
+    const std::vector<std::string_view> args(words.begin(), words.end());
+    ParsedOptions parsed = ParseSimOptions(args);
+    if (parsed.helpRequested) parsed.error = "a field asks for the help text";
+    if (!parsed.options) {
+        error = "the header's fields are not a command line lumora-sim takes: " + parsed.error;
+        return std::nullopt;
+    }
+    parsed.options->seed = header.seed;
+    return parsed.options;
+}
+
+std::optional<SimReplay> FromReplay(Platform::Replay replay, std::string& error) {
+    const std::string& program = replay.header.program;
+    if (!program.empty() && program.substr(0, program.find(' ')) != kSimProgramName) {
+        error = "a replay of " + program + ", not of " + std::string(kSimProgramName);
+        return std::nullopt;
+    }
+    if (replay.header.frameTime != kFrameTime) {
+        error = "its frames last " + Real(replay.header.frameTime) + " s; " + std::string(kSimProgramName) +
+                " runs frames of 1/60 s";
+        return std::nullopt;
+    }
+    std::optional<SimOptions> options = OptionsFromFields(replay.header, error);
+    if (!options) return std::nullopt;
+    return SimReplay{std::move(replay), std::move(*options)};
+}
+
+}  // namespace
+
+std::string RefuseBesideReplay(std::span<const std::string_view> args) {
+    for (const std::string_view arg : args) {
+        if (!arg.starts_with("--") || arg == "--replay" || arg == "--dump-scene") continue;
+        return "--replay takes the level, the moves and every setting from its file; drop " +
+               std::string(arg);
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> ReplayFields(const SimOptions& options) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    fields.emplace_back("level", options.levelFile);
+    if (!options.configFile.empty()) fields.emplace_back("config", options.configFile);
+    fields.emplace_back("format", options.format == OutputFormat::Json ? "json" : "text");
+    fields.emplace_back("stop-after", options.stopAfter == StopAfter::Pass ? "pass" : "settle");
+    for (const auto& [type, count] : options.stock) {
+        fields.emplace_back("stock", std::string(Game::Common::ToString(type)) + "=" + std::to_string(count));
+    }
+    for (const SimAction& action : options.actions) fields.push_back(ActionField(action));
+    return fields;
+}
+
+std::optional<SimReplay> ParseSimReplay(std::string_view text, std::string& error) {
+    std::optional<Platform::Replay> replay = Platform::ParseReplay(text, error);
+    if (!replay) return std::nullopt;
+    return FromReplay(std::move(*replay), error);
+}
+
+std::optional<SimReplay> ReadSimReplay(const std::string& path, std::string& error) {
+    std::optional<Platform::Replay> replay = Platform::ReadReplayFile(path, error);
+    if (!replay) return std::nullopt;
+    return FromReplay(std::move(*replay), error);
+}
+
+SimReplaySession::SimReplaySession(std::unique_ptr<Platform::ReplaySession> session)
+    : session_(std::move(session)) {}
+
+std::unique_ptr<SimReplaySession> SimReplaySession::Record(
+    Platform::HeadlessHost& host, const SimOptions& options,
+    std::vector<Platform::ReplayStoreEntry> startValues, std::string& error) {
+    Platform::ReplayHeader header = Platform::NewReplayHeader(options.seed, host.frameTime());
+    header.program = ProgramText();
+    header.fields = ReplayFields(options);
+    header.store = std::move(startValues);
+    std::unique_ptr<Platform::ReplayRecorder> recorder =
+        Platform::ReplayRecorder::Create(options.recordFile, header, error);
+    if (!recorder) return nullptr;
+    std::unique_ptr<SimReplaySession> run(new SimReplaySession(
+        Platform::ReplaySession::Record(host.engine(), header, std::move(recorder), false)));
+    // A crash report goes beside the progress it broke off, or beside the replay when the store is
+    // in memory.
+    const std::filesystem::path replayFolder = std::filesystem::path(options.recordFile).parent_path();
+    const std::string folder = !options.dataDir.empty() ? Platform::DataFolder::Resolve(options.dataDir)
+                               : replayFolder.empty()   ? std::string(".")
+                                                        : replayFolder.string();
+    Platform::CrashReport::Install(folder, std::string(kSimProgramName), std::string(kSimProgramVersion));
+    Platform::CrashReport::Watch(*run->session_, options.recordFile, false);
+    run->crashReports_ = true;
+    return run;
+}
+
+std::unique_ptr<SimReplaySession> SimReplaySession::Check(Platform::HeadlessHost& host,
+                                                          Platform::Replay replay) {
+    return std::unique_ptr<SimReplaySession>(
+        new SimReplaySession(Platform::ReplaySession::Check(host.engine(), std::move(replay))));
+}
+
+SimReplaySession::~SimReplaySession() {
+    session_->Finish();
+    if (crashReports_) Platform::CrashReport::Uninstall();
+}
+
+std::string SimReplaySession::Divergence() {
+    const std::optional<Platform::ReplaySession::Divergence> divergence = session_->FinishCheck();
+    if (!divergence) return {};
+    std::array<char, 32> time{};
+    std::snprintf(time.data(), time.size(), "%.6f", divergence->time);
+    return "the playback diverges from the recording at frame " + std::to_string(divergence->frame) + " (" +
+           time.data() + " s): " + divergence->description;
+}
+
+}  // namespace Lumora::Tools::Sim
