@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,57 +10,27 @@
 
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/sim/SimProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Lumora::Tests::SimRun;
 
-// lumora-sim is built beside the test program.
 fs::path SimProgram() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "lumora-sim";
+    return Lumora::Tests::SimProgram();
 }
 
 fs::path Fixture(const std::string& name) {
-    return fs::path(LUMORA_SOURCE_DIR) / "tests/sim/fixtures" / name;
+    return Lumora::Tests::SimFixture(name);
 }
 
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Lumora::Tests::ReadWholeFile(path);
 }
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct SimRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 SimRun RunSim(const std::vector<std::string>& args) {
-    // Tests may run in parallel processes.
-    const fs::path errFile =
-        fs::path(::testing::TempDir()) / ("lumora-sim-stderr-" + std::to_string(getpid()) + ".txt");
-    std::string command = Quoted(SimProgram().string());
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " 2>" + Quoted(errFile.string());
-    SimRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(errFile);
-    fs::remove(errFile);
-    return run;
+    return Lumora::Tests::RunSimProgram(args);
 }
 
 class Sim : public ::testing::Test {

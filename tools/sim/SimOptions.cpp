@@ -262,11 +262,17 @@ std::string SimUsage() {
         "tap applied nothing) and sounds (the effects the last move, booster or switch played, in order).\n"
         "After an --idle: hint (the cells of the hint shown at its end, [] for none) and regenerated\n"
         "(whether the board was made anew during the wait).\n\n"
-        "Exit status: 0 success, 2 usage error (also a move or booster naming a cell outside the\n"
-        "board), 3 the level or configuration failed to load, 4 the board broke one of its rules once a\n"
-        "matching or combo move or a used booster had settled (a cell left empty, a piece in two cells or\n"
-        "off its cell, a piece neither on the board nor in its pool), or an action never let it come to\n"
-        "rest; the message names the action and the rule.\n";
+        "A replay holds the seed, the clock, the store's values before the run, the options as header\n"
+        "fields and every frame's touch. Playing it runs those options again on a store in memory with\n"
+        "the file's values, and checks each frame's touch against the recorded one.\n\n"
+        "Exit status: 0 success, 1 the --record or --dump-scene file cannot be written, 2 usage error\n"
+        "(also a move or booster naming a cell outside the board, or a replay file that is damaged, of\n"
+        "another program or format version, or has a field lumora-sim refuses), 3 the level or "
+        "configuration\n"
+        "failed to load, 4 the board broke one of its rules once a matching or combo move or a used\n"
+        "booster had settled (a cell left empty, a piece in two cells or off its cell, a piece neither on\n"
+        "the board nor in its pool), or an action never let it come to rest; the message names the action\n"
+        "and the rule. 5 a replay's playback did not make the recorded touches on the recorded frames.\n";
     return usage;
 }
 
