@@ -1,5 +1,6 @@
 #include "tools/sim/SimReplay.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -54,11 +55,9 @@ std::string ProgramText() {
 std::optional<SimOptions> OptionsFromFields(const Platform::ReplayHeader& header, std::string& error) {
     std::vector<std::string> words;
     for (const auto& [name, value] : header.fields) {
-        for (const std::string_view refused : kNotReplayed) {
-            if (name == refused) {
-                error = "field '" + name + "': a replay does not carry --" + name;
-                return std::nullopt;
-            }
+        if (std::find(kNotReplayed.begin(), kNotReplayed.end(), name) != kNotReplayed.end()) {
+            error = std::string("field '").append(name).append("': a replay does not carry --").append(name);
+            return std::nullopt;
         }
         words.push_back("--" + name);
         words.push_back(value);
