@@ -102,10 +102,11 @@ std::string RefuseBesideReplay(std::span<const std::string_view> args) {
 
 std::vector<std::pair<std::string, std::string>> ReplayFields(const SimOptions& options) {
     std::vector<std::pair<std::string, std::string>> fields;
-    fields.emplace_back("level", options.levelFile);
+    // Settings left at their defaults stay out, as they were off the command line.
+    if (!options.levelFile.empty()) fields.emplace_back("level", options.levelFile);
     if (!options.configFile.empty()) fields.emplace_back("config", options.configFile);
     fields.emplace_back("format", options.format == OutputFormat::Json ? "json" : "text");
-    fields.emplace_back("stop-after", options.stopAfter == StopAfter::Pass ? "pass" : "settle");
+    if (options.stopAfter == StopAfter::Pass) fields.emplace_back("stop-after", "pass");
     for (const auto& [type, count] : options.stock) {
         fields.emplace_back("stock", std::string(Game::Common::ToString(type)) + "=" + std::to_string(count));
     }
