@@ -31,9 +31,11 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
+    // The base Update and LateUpdate tell the engine that this behaviour has none of its own, and the
+    // frame loops stop calling them; overrides need not (and must not) call them.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { ownsUpdate_ = false; }
+    virtual void LateUpdate() { ownsLateUpdate_ = false; }
 
     // Physics events; `other` is the collider of the other object.
     virtual void OnTriggerEnter2D(Collider2D& other) {}
@@ -47,6 +49,8 @@ public:
 private:
     friend class Engine;
     bool started_ = false;
+    bool ownsUpdate_ = true;
+    bool ownsLateUpdate_ = true;
     bool registered_ = false;
     std::size_t registryIndex_ = 0;  // place in the engine's behaviour list
 };

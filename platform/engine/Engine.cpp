@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
@@ -86,10 +85,7 @@ void Engine::FrameSpan(std::uint64_t frames, double frameTime) {
 double Engine::QuietTime() const {
     if (!nextFrameCalls_.empty() || !pendingScene_.empty()) return 0;
     if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) return 0;
-    for (std::size_t i = NextLive(0, live_.size()); i < live_.size(); i = NextLive(i + 1, live_.size())) {
-        const Behaviour* b = behaviours_[i];
-        if (b && !b->started_) return 0;
-    }
+    if (starting_.Any()) return 0;
     const double timeScale = Time::timeScale();
     double quiet = routines_.TimeUntilNextWake(timeScale);
     for (const auto& provider : wakeProviders_) quiet = std::min(quiet, provider(timeScale));
@@ -114,10 +110,12 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     runningNextFrameCalls_.clear();
 
     // Start before the first Update; behaviours made during this phase start in it too.
-    for (std::size_t i = NextLive(0, live_.size()); i < live_.size(); i = NextLive(i + 1, live_.size())) {
+    for (std::size_t i = starting_.NextSet(0, starting_.size()); i < starting_.size();
+         i = starting_.NextSet(i + 1, starting_.size())) {
         Behaviour* b = behaviours_[i];
         if (b && !b->started_) {
             b->started_ = true;
+            starting_.Set(i, false);
             b->Start();
         }
     }
@@ -125,18 +123,24 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     RunSystems(FramePhase::BeforeUpdate, time.deltaTime, unscaled);
 
     const std::size_t count = behaviours_.size();
-    for (std::size_t i = NextLive(0, count); i < count; i = NextLive(i + 1, count)) {
+    for (std::size_t i = updating_.NextSet(0, count); i < count; i = updating_.NextSet(i + 1, count)) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_) b->Update();
+        if (!b || !b->started_) continue;
+        b->Update();
+        // Still registered here means still alive; the base Update has said it has nothing to do.
+        if (behaviours_[i] == b && !b->ownsUpdate_) updating_.Set(i, false);
     }
 
     routines_.Tick(time.frameCount, time.deltaTime, unscaled);
     RunSystems(FramePhase::AfterRoutines, time.deltaTime, unscaled);
 
     const std::size_t lateCount = behaviours_.size();
-    for (std::size_t i = NextLive(0, lateCount); i < lateCount; i = NextLive(i + 1, lateCount)) {
+    for (std::size_t i = lateUpdating_.NextSet(0, lateCount); i < lateCount;
+         i = lateUpdating_.NextSet(i + 1, lateCount)) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_) b->LateUpdate();
+        if (!b || !b->started_) continue;
+        b->LateUpdate();
+        if (behaviours_[i] == b && !b->ownsLateUpdate_) lateUpdating_.Set(i, false);
     }
 
     RunSystems(FramePhase::AfterLateUpdate, time.deltaTime, unscaled);
@@ -265,7 +269,9 @@ void Engine::OnComponentAttached(Component& component) {
             behaviour.registered_ = true;
             behaviour.registryIndex_ = behaviours_.size();
             behaviours_.push_back(&behaviour);
-            live_.push_back(0);
+            starting_.PushBack(false);
+            updating_.PushBack(false);
+            lateUpdating_.PushBack(false);
         }
     }
     if (constructionDepth_ > 0) {
@@ -344,8 +350,8 @@ void Engine::OnBehaviourDestroyed(Behaviour& behaviour) {
     routines_.CancelAllInvokes(behaviour.handleId());
     const std::size_t index = behaviour.registryIndex_;
     if (behaviour.registered_ && index < behaviours_.size() && behaviours_[index] == &behaviour) {
+        SetLive(index, behaviour, false);
         behaviours_[index] = nullptr;
-        live_[index] = 0;
         behavioursDirty_ = true;
     }
 }
@@ -355,26 +361,17 @@ void Engine::CompactBehaviours() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         if (!behaviours_[i]) continue;
         behaviours_[kept] = behaviours_[i];
-        live_[kept] = live_[i];
+        starting_.Set(kept, starting_[i]);
+        updating_.Set(kept, updating_[i]);
+        lateUpdating_.Set(kept, lateUpdating_[i]);
         behaviours_[kept]->registryIndex_ = kept;
         ++kept;
     }
     behaviours_.resize(kept);
-    live_.resize(kept);
+    starting_.Truncate(kept);
+    updating_.Truncate(kept);
+    lateUpdating_.Truncate(kept);
     behavioursDirty_ = false;
-}
-
-std::size_t Engine::NextLive(std::size_t from, std::size_t end) const {
-    const std::uint8_t* live = live_.data();
-    // Eight at a time through the long runs of pooled behaviours that are switched off.
-    while (from + sizeof(std::uint64_t) <= end) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, live + from, sizeof word);
-        if (word != 0) break;
-        from += sizeof word;
-    }
-    while (from < end && !live[from]) ++from;
-    return from;
 }
 
 void Engine::UpdateLive(Component& component) {
@@ -382,7 +379,13 @@ void Engine::UpdateLive(Component& component) {
     const auto& behaviour = static_cast<const Behaviour&>(component);
     const std::size_t index = behaviour.registryIndex_;
     if (behaviour.registered_ && index < behaviours_.size() && behaviours_[index] == &behaviour)
-        live_[index] = component.isActiveAndEnabled() ? 1 : 0;
+        SetLive(index, behaviour, component.isActiveAndEnabled());
+}
+
+void Engine::SetLive(std::size_t index, const Behaviour& behaviour, bool live) {
+    starting_.Set(index, live && !behaviour.started_);
+    updating_.Set(index, live && behaviour.ownsUpdate_);
+    lateUpdating_.Set(index, live && behaviour.ownsLateUpdate_);
 }
 
 void Engine::NotifyDestroy(GameObject& object) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/BitList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
@@ -139,17 +140,20 @@ private:
     void TearDownScene(Scene& scene);
     void CompactBehaviours();
     void UpdateLive(Component& component);
-    // The first index from `from` below `end` whose behaviour is live, else `end`.
-    std::size_t NextLive(std::size_t from, std::size_t end) const;
+    void SetLive(std::size_t index, const Behaviour& behaviour, bool live);
 
     RoutineScheduler routines_;
     std::unique_ptr<Scene> activeScene_;
     Scene persistentScene_{"DontDestroyOnLoad"};
     std::vector<Behaviour*> behaviours_;
-    // Beside each entry of behaviours_: whether it was active and enabled at its last refresh, which
-    // every change of that runs. The frame loops read these bytes instead of walking each behaviour's
-    // object and parents, so the many inactive pooled behaviours cost next to nothing.
-    std::vector<std::uint8_t> live_;
+    // Beside each entry of behaviours_, kept at every refresh of its active and enabled state: whether
+    // it is live and not started yet, live with an Update of its own, live with a LateUpdate of its
+    // own. The frame loops scan these bits instead of walking each behaviour's object and parents, so
+    // the many inactive pooled behaviours, and live ones with nothing to do per frame, cost next to
+    // nothing.
+    BitList starting_;
+    BitList updating_;
+    BitList lateUpdating_;
     bool behavioursDirty_ = false;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

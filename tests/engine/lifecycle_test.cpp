@@ -69,4 +69,68 @@ TEST(Lifecycle, InactiveObjectWakesWhenActivatedAndRefReadsNullAfterDestroy) {
     EXPECT_FALSE(ref);
 }
 
+class UpdatesOnly : public Behaviour {
+public:
+    int id = 0;
+    void Update() override { calls.push_back("U" + std::to_string(id)); }
+};
+
+class LateUpdatesOnly : public Behaviour {
+public:
+    int id = 0;
+    void LateUpdate() override { calls.push_back("L" + std::to_string(id)); }
+};
+
+class NothingPerFrame : public Behaviour {};
+
+// Behaviours without per-frame work of their own are passed over; the others keep their calls and
+// their order through destroys (which renumber the registry), deactivation and reactivation.
+TEST(Lifecycle, PerFrameCallsKeepReachingEveryBehaviourThatHasThem) {
+    Lumora::Platform::HeadlessHost host;
+    constexpr int kCount = 150;  // more than two words of flags
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& object = CreateGameObject("B" + std::to_string(i));
+        if (i % 3 == 0) object.AddComponent<UpdatesOnly>().id = i;
+        if (i % 3 == 1) object.AddComponent<LateUpdatesOnly>().id = i;
+        if (i % 3 == 2) object.AddComponent<NothingPerFrame>();
+        objects.push_back(&object);
+    }
+    std::vector<bool> gone(kCount, false);
+    std::vector<bool> inactive(kCount, false);
+    const auto expectedFrame = [&] {
+        std::vector<std::string> expected;
+        for (int i = 0; i < kCount; i += 3) {
+            if (!gone[i] && !inactive[i]) expected.push_back("U" + std::to_string(i));
+        }
+        for (int i = 1; i < kCount; i += 3) {
+            if (!gone[i] && !inactive[i]) expected.push_back("L" + std::to_string(i));
+        }
+        return expected;
+    };
+    const auto stepAndCheck = [&](const char* when) {
+        calls.clear();
+        host.Step();
+        EXPECT_EQ(calls, expectedFrame()) << when;
+    };
+    stepAndCheck("first frame");
+    stepAndCheck("second frame");
+    for (const int i : {0, 4, 65, 66, 130}) {
+        Destroy(*objects[static_cast<std::size_t>(i)]);
+        gone[static_cast<std::size_t>(i)] = true;
+    }
+    host.Step();  // the destroyed still run this frame
+    stepAndCheck("after destroys");
+    for (const int i : {3, 64, 127, 148}) {
+        objects[static_cast<std::size_t>(i)]->SetActive(false);
+        inactive[static_cast<std::size_t>(i)] = true;
+    }
+    stepAndCheck("after deactivation");
+    for (const int i : {3, 64, 127, 148}) {
+        objects[static_cast<std::size_t>(i)]->SetActive(true);
+        inactive[static_cast<std::size_t>(i)] = false;
+    }
+    stepAndCheck("after reactivation");
+}
+
 }  // namespace
