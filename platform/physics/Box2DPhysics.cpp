@@ -587,7 +587,8 @@ void Box2DPhysics::Advance(double deltaTime) {
     const double step =
         settings().fixedDeltaTime > 0 ? settings().fixedDeltaTime : Engine::PhysicsSettings{}.fixedDeltaTime;
     // Without a rigid body nothing moves and no two colliders can touch, so the colliders need no sync
-    // (queries sync what they read); after a sync one step lets the world drop the moves it buffered.
+    // (point queries test them where they are, ray casts sync); after a sync one step lets the world
+    // drop the moves it buffered.
     if (bodies_.empty()) {
         accumulator_ = 0;
         if (world_ && syncedSinceStep_)
@@ -657,8 +658,12 @@ void Box2DPhysics::WriteBack() {
 // ----- queries -----
 
 void Box2DPhysics::Pick(Vec2 point) {
-    SyncTransforms();
     hits_.clear();
+    if (bodies_.empty()) {
+        PickWithoutWorld(point);
+        return;
+    }
+    SyncTransforms();
     struct PointQuery final : b2QueryCallback {
         b2Vec2 point;
         bool hitTriggers = true;
@@ -677,6 +682,26 @@ void Box2DPhysics::Pick(Vec2 point) {
     area.lowerBound = query.point;
     area.upperBound = query.point;
     world_->QueryAABB(&query, area);
+}
+
+void Box2DPhysics::PickWithoutWorld(Vec2 point) {
+    const bool hitTriggers = settings().queriesHitTriggers;
+    const b2Vec2 target = ToB2(point);
+    for (auto& r : colliders_) {
+        const Collider2D& collider = *r->component;
+        const Engine::Transform& transform = collider.transform();
+        const Engine::Vec3 position = transform.position();
+        const BodyPose pose{position.xy(), transform.rotation()};
+        const FixtureShape shape = FixtureShape::Of(collider, transform, pose, true);
+        if (shape.degenerate() || (shape.trigger && !hitTriggers)) continue;
+        // The fixture a sync would give this collider, on the body pose it would set.
+        b2PolygonShape box;
+        b2CircleShape circle;
+        const b2Transform bodyFrame(ToB2(pose.position), b2Rot(ToRadians(pose.rotation)));
+        if (!shape.Build(box, circle).TestPoint(bodyFrame, target)) continue;
+        r->worldZ = position.z;
+        hits_.push_back(r.get());
+    }
 }
 
 Collider2D* Box2DPhysics::OverlapPoint(Vec2 point) {
@@ -699,6 +724,7 @@ Engine::RaycastHit2D Box2DPhysics::Raycast(Vec2 origin, Vec2 direction, float di
         hit.normal = direction * -1.0f;
         return hit;
     }
+    SyncTransforms();
     const float length = std::min(distance, kMaxRayLength);
     const b2Vec2 from = ToB2(origin);
     const b2Vec2 to = ToB2(origin + direction * length);

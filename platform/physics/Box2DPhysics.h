@@ -66,6 +66,10 @@ private:
     b2Body& Ground();
     // Fills hits_ with the colliders containing the point.
     void Pick(Engine::Vec2 point);
+    // Without rigid bodies nothing in the world moves or touches, so it serves only queries: testing
+    // each collider where its transform is now finds what a synced world would, without moving the
+    // world's copies of every piece that moved since the last query.
+    void PickWithoutWorld(Engine::Vec2 point);
     // Nearest the camera first, then the most recently enabled.
     static bool PicksBefore(const ColliderRecord* a, const ColliderRecord* b);
 

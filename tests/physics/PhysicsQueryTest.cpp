@@ -112,6 +112,56 @@ TEST(PhysicsQuery, PickOrderIsNearestThenNewest) {
     EXPECT_FALSE(Physics2D::Raycast({0.6f, 0}, {0, 0}));  // only the trigger is there
 }
 
+// Without rigid bodies point queries test the colliders where they are; with one they read the synced
+// world. Both must find the same colliders, edges and rounding included.
+TEST(PhysicsQuery, PointQueriesFindTheSameWithOrWithoutRigidBodies) {
+    PhysicsWorld world;
+    GameObject& parent = CreateGameObject("Parent");
+    parent.transform().SetLocalPosition({0.3f, -0.2f, 0});
+    parent.transform().SetLocalScale({0.8f, 1.25f, 1});
+    parent.transform().SetLocalRotation(15);
+    AddBox("Plain", {0, 0, 0});
+    AddBox("Tall", {1, 0, 0.5f}, {0.5f, 2});
+    BoxCollider2D& turned = AddBox("Turned", {0.5f, 0.5f, -1}, {1, 1}, &parent);
+    turned.transform().SetLocalRotation(30);
+    turned.offset = {0.25f, -0.1f};
+    BoxCollider2D& trigger = AddBox("Trigger", {-0.5f, 0.25f, 0}, {1.5f, 0.5f});
+    trigger.isTrigger = true;
+    GameObject& round = CreateGameObject("Round", &parent);
+    round.transform().SetLocalPosition({-1, -1, 0});
+    round.AddComponent<CircleCollider2D>().radius = 0.75f;
+    AddBox("Flat", {0, -1, 0}, {1, 0});  // no area: never found
+
+    std::vector<Vec2> points;
+    points.reserve(std::size_t{25} * 25);
+    for (int i = -12; i <= 12; ++i) {
+        for (int j = -12; j <= 12; ++j)
+            points.push_back({static_cast<float>(i) * 0.125f, static_cast<float>(j) * 0.125f});
+    }
+    const auto pickAll = [&] {
+        std::vector<std::vector<Collider2D*>> found;
+        found.reserve(points.size());
+        for (const Vec2 point : points) found.push_back(Physics2D::OverlapPointAll(point));
+        return found;
+    };
+    world.host.Step();
+    const auto withoutBodies = pickAll();
+    Physics2D::SetQueriesHitTriggers(false);
+    const auto withoutBodiesOrTriggers = pickAll();
+    Physics2D::SetQueriesHitTriggers(true);
+
+    Rigidbody2D& far = AddBall("Far", {100, 100});
+    far.bodyType = RigidbodyType2D::Static;
+    world.host.Step();
+    EXPECT_EQ(pickAll(), withoutBodies);
+    Physics2D::SetQueriesHitTriggers(false);
+    EXPECT_EQ(pickAll(), withoutBodiesOrTriggers);
+    Physics2D::SetQueriesHitTriggers(true);
+    std::size_t hits = 0;
+    for (const auto& found : withoutBodies) hits += found.size();
+    EXPECT_GT(hits, points.size() / 2);  // the layout covers much of the sampled square
+}
+
 TEST(PhysicsQuery, CollidersMadeBeforeInstallingJoinOnceAndForAll) {
     Engine engine;  // a bare engine: the headless host installs physics itself
     BoxCollider2D& box = AddBox("Early", {0, 0, 0});
