@@ -53,6 +53,7 @@ ReplaySession::ReplaySession(Engine::Engine& engine, const ReplayHeader& header)
       header_(header),
       timeline_(header.frameTime),
       clockBase_(header.utcStart),
+      clockSet_(header.utcStart),
       screenWidth_(header.screenWidth),
       screenHeight_(header.screenHeight) {
     Engine::Random::InitState(header.seed);
@@ -169,6 +170,17 @@ void ReplaySession::OnFrame(double unscaledDeltaTime) {
         event.frameTime = frameTime;
         lines += FormatReplayEvent(timeline_.StartOf(frame), event);
     }
+    // The run set the clock itself between frames (a tool skipping ahead to a deadline): it runs on
+    // from there, and the replay says so.
+    if (Engine::Clock::UtcNow() != clockSet_) {
+        clockBase_ = Engine::Clock::UtcNow();
+        clockBaseTime_ = timeline_.StartOf(frame);
+        SetClock(frame + count);
+        ReplayEvent event;
+        event.kind = ReplayEvent::Kind::Clock;
+        event.utc = clockSet_;
+        lines += FormatReplayEvent(timeline_.StartOf(frame), event);
+    }
     if (followSystemClock_) {
         const Engine::DateTime now = SystemUtcNow();
         const double drift =
@@ -255,8 +267,9 @@ void ReplaySession::RecordInput(std::uint64_t frame, std::string& lines) {
 
 void ReplaySession::SetClock(std::uint64_t framesDone) {
     const double seconds = timeline_.StartOf(framesDone) - clockBaseTime_;
-    Engine::Clock::SetUtcNow(
-        {clockBase_.ticks + std::llround(seconds * static_cast<double>(Engine::DateTime::kTicksPerSecond))});
+    clockSet_ = {clockBase_.ticks +
+                 std::llround(seconds * static_cast<double>(Engine::DateTime::kTicksPerSecond))};
+    Engine::Clock::SetUtcNow(clockSet_);
 }
 
 }  // namespace Lumora::Platform

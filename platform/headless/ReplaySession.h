@@ -26,7 +26,9 @@ ReplayHeader NewReplayHeader(std::uint64_t seed, double frameTime);
 // the wall clock to the header's start and sets the screen size. Then once a frame, before the
 // behaviours' Update, a hook moves the clock on by the frame's time and either writes the frame's input
 // (as the engine took it, from any source) to the recorder or applies the replay's clock settings. A
-// recorded run and its playback thus read the same clock at the same point of every frame.
+// recorded run and its playback thus read the same clock at the same point of every frame. A recorded
+// run may set the clock itself between frames; the clock runs on from the time it was set to, and the
+// setting goes into the replay.
 // Start the session after the host's engine exists and before the first scene loads.
 class ReplaySession {
 public:
@@ -88,6 +90,8 @@ private:
     // The clock reads clockBase_ at game time clockBaseTime_ and runs on with game time.
     Engine::DateTime clockBase_;
     double clockBaseTime_ = 0;
+    // What the clock was last set to; any other reading means the run set it.
+    Engine::DateTime clockSet_;
     // The screen size the run stands at.
     int screenWidth_;
     int screenHeight_;
