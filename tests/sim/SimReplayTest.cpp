@@ -182,4 +182,15 @@ TEST_F(SimReplay, RefusesDamagedForeignAndDivergingReplaysWithAClearError) {
     EXPECT_NE(mixed.err.find("drop --moves"), std::string::npos) << mixed.err;
 }
 
+TEST_F(SimReplay, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
+    const std::string level = SimFixture("boosters.json").string();
+    const std::string nowhere = PathOf("no/such/folder/file");
+    for (const char* option : {"--record", "--dump-scene"}) {
+        SCOPED_TRACE(option);
+        const SimRun run = RunSimProgram({"--level", level, "--idle", "1", option, nowhere});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(nowhere), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
