@@ -29,9 +29,8 @@ std::vector<Match> DetectRuns(const BoardGrid& grid, MatchType type, int lines, 
             }
             int end = i + 3;
             while (end < length && codes[end * cellStep] == color) ++end;
-            if (matches.empty()) matches.reserve(8);
-            Match& match = matches.emplace_back();
-            match.type = type;
+            if (matches.empty()) matches.reserve(16);
+            Match& match = matches.emplace_back(type);
             match.tiles.reserve(static_cast<std::size_t>(end - i));
             for (int k = i; k < end; ++k) match.AddTile(grid.At(line * tileLineStep + k * tileCellStep));
             i = end;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "core/InlineVector.h"
 #include "game/common/EnumNames.h"
 #include "game/common/Tile.h"
 
@@ -18,10 +18,15 @@ struct EnumInfo<MatchType> {
     static constexpr std::array<std::string_view, 4> names = {"Horizontal", "Vertical", "TShaped", "LShaped"};
 };
 
-// A line or shape of equal candies, its pieces in the order they were found.
+// A line or shape of equal candies, its pieces in the order they were found. Most hold three to
+// seven pieces; the scans make and drop them on every pass, so they keep eight in place.
 struct Match {
+    // User-provided, so that making one does not first clear the room for its pieces.
+    Match() {}  // NOLINT(modernize-use-equals-default)
+    explicit Match(MatchType matchType) : type(matchType) {}
+
     MatchType type = MatchType::Horizontal;
-    std::vector<TileRef> tiles;
+    Core::InlineVector<TileRef, 8> tiles;
 
     void AddTile(TileRef tile) { tiles.push_back(tile); }
     bool Contains(const TileRef& tile) const;

@@ -50,9 +50,7 @@ static_assert(BoardGrid::kPadding >= 3);
 
 Match MakeShape(const BoardGrid& grid, MatchType type, const Pattern& pattern, int x, int y,
                 std::uint8_t color) {
-    Match match;
-    match.type = type;
-    match.tiles.reserve(8);
+    Match match(type);
     match.AddTile(grid.At(grid.CellIndex(x, y)));
     for (const Offset& cell : pattern.cells) match.AddTile(grid.At(grid.CellIndex(x + cell.dx, y + cell.dy)));
     for (int e = 0; e < pattern.extensionCount; ++e) {
