@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 
 #include "game/common/BoardGrid.h"
 #include "game/common/GameBoard.h"
@@ -76,9 +77,11 @@ std::vector<Match> DetectShapes(const BoardGrid& grid, MatchType type, const std
             offsets[p][c] = patterns[p].cells[c].dy * stride + patterns[p].cells[c].dx;
     }
     std::vector<Match> matches;
-    for (int y = 0; y < grid.height(); ++y) {
+    const int height = grid.height();
+    const int lastAnchor = grid.width() - 3;
+    for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = grid.FirstCode() + y * stride;
-        for (int x = 0; x <= grid.width() - 3; ++x) {
+        for (int x = 0; x <= lastAnchor; ++x) {
             const std::uint8_t* anchor = row + x;
             const std::uint8_t color = *anchor;
             if (!BoardGrid::IsCandyCode(color) || !plausible(anchor, color)) continue;
@@ -98,17 +101,23 @@ std::vector<Match> DetectShapes(const BoardGrid& grid, MatchType type, const std
 }  // namespace
 
 std::vector<Match> TshapedMatchDetector::DetectMatches(const GameBoard& board) const {
-    // Every T pattern holds the cell right of its anchor.
+    // Every T pattern holds the cell right of its anchor, and the one after it or the one to its left.
     return DetectShapes(board.grid(), MatchType::TShaped, kTPatterns,
-                        [](const std::uint8_t* anchor, std::uint8_t color) { return anchor[1] == color; });
+                        [](const std::uint8_t* anchor, std::uint8_t color) {
+                            return anchor[1] == color && (anchor[2] == color || anchor[-1] == color);
+                        });
 }
 
 std::vector<Match> LshapedMatchDetector::DetectMatches(const GameBoard& board) const {
-    // Every L pattern holds the two cells on one side of its anchor.
-    return DetectShapes(
-        board.grid(), MatchType::LShaped, kLPatterns, [](const std::uint8_t* anchor, std::uint8_t color) {
-            return (anchor[1] == color && anchor[2] == color) || (anchor[-1] == color && anchor[-2] == color);
-        });
+    // Every L pattern holds the two cells on one side of its anchor, and the two above or below it.
+    const std::ptrdiff_t stride = board.grid().stride();
+    return DetectShapes(board.grid(), MatchType::LShaped, kLPatterns,
+                        [stride](const std::uint8_t* anchor, std::uint8_t color) {
+                            return ((anchor[1] == color && anchor[2] == color) ||
+                                    (anchor[-1] == color && anchor[-2] == color)) &&
+                                   ((anchor[stride] == color && anchor[2 * stride] == color) ||
+                                    (anchor[-stride] == color && anchor[-2 * stride] == color));
+                        });
 }
 
 }  // namespace Lumora::Game::Common
