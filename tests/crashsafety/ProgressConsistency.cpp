@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <optional>
+#include <sstream>
 
 #include "core/FileUtils.h"
 #include "game/common/GameConfiguration.h"
@@ -124,6 +125,35 @@ std::vector<std::string> CheckEveryState(const std::vector<Engine::MemoryStore>&
     return problems;
 }
 
+std::optional<ReportedLevelEnd> ParseReportedLevelEnd(std::string_view line) {
+    std::istringstream words{std::string(line)};
+    std::string head;
+    std::string result;
+    ReportedLevelEnd end;
+    if (!(words >> head >> end.level >> result) || head != "level" || (result != "won" && result != "lost")) {
+        return std::nullopt;
+    }
+    end.won = result == "won";
+    const std::pair<const char*, int*> fields[] = {{"score", &end.score},
+                                                   {"stars", &end.stars},
+                                                   {"next_level", &end.nextLevel},
+                                                   {"lives", &end.lives},
+                                                   {"coins", &end.coins}};
+    int found = 0;
+    std::string name;
+    long long value = 0;
+    while (words >> name >> value) {
+        for (const auto& [field, target] : fields) {
+            if (name == field) {
+                *target = static_cast<int>(value);
+                ++found;
+            }
+        }
+    }
+    if (!words.eof() || found != static_cast<int>(std::size(fields))) return std::nullopt;
+    return end;
+}
+
 std::vector<std::string> CheckReportedProgressKept(const Engine::KeyValueStore& store,
                                                    const std::vector<ReportedLevelEnd>& reported) {
     std::vector<std::string> problems;
@@ -145,6 +175,19 @@ std::vector<std::string> CheckReportedProgressKept(const Engine::KeyValueStore& 
             problems.push_back(name + " holds a best score of " + std::to_string(score) + ", below the " +
                                std::to_string(end.score) + " reported");
         }
+    }
+    if (reported.empty()) return problems;
+    const ReportedLevelEnd& last = reported.back();
+    const int lives = store.GetInt("num_lives");
+    const int coins = store.GetInt("num_coins");
+    if (lives < last.lives - 1) {
+        problems.push_back("lives " + std::to_string(lives) +
+                           " fell by more than one level's loss from the " + std::to_string(last.lives) +
+                           " reported last");
+    }
+    if (coins > last.coins && nextLevel <= last.nextLevel) {
+        problems.push_back("coins " + std::to_string(coins) + " rose above the " +
+                           std::to_string(last.coins) + " reported last without a win since");
     }
     return problems;
 }

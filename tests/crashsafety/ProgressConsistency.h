@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/common/Level.h"
@@ -41,8 +43,14 @@ struct ReportedLevelEnd {
     int coins = 0;
 };
 
+// "level 3 won moves 14 score 4520 stars 2 next_level 4 lives 5 coins 120" as lumora-sim prints it
+// for each level it played; nothing for any other line.
+std::optional<ReportedLevelEnd> ParseReportedLevelEnd(std::string_view line);
+
 // Whether everything reported is still in the store or was replaced by a value later play can make:
-// "next_level" and each won level's best stars and score never fall below what was reported.
+// "next_level" and each won level's best stars and score never fall below what was reported. After
+// the last report at most one more level was under way: it may have spent coins and lost one life, and
+// only a win could have granted coins.
 std::vector<std::string> CheckReportedProgressKept(const Engine::KeyValueStore& store,
                                                    const std::vector<ReportedLevelEnd>& reported);
 

@@ -133,6 +133,22 @@ TEST(ProgressConsistency, ReportedProgressMayOnlyBeRaisedByLaterPlay) {
          "level 1 holds 0 stars, fewer than the 2 reported"},
         {"score lost", [](MemoryStore& s) { s.SetInt("level_score_2", 650); },
          "level 2 holds a best score of 650, below the 700 reported"},
+        {"a continue and a loss since",
+         [](MemoryStore& s) {
+             s.SetInt("num_coins", 80);
+             s.SetInt("num_lives", 3);
+         },
+         ""},
+        {"a refill since",
+         [](MemoryStore& s) {
+             s.SetInt("num_coins", 20);
+             s.SetInt("num_lives", 5);
+         },
+         ""},
+        {"a spend undone", [](MemoryStore& s) { s.SetInt("num_coins", 150); },
+         "coins 150 rose above the 120 reported last without a win since"},
+        {"two lives gone", [](MemoryStore& s) { s.SetInt("num_lives", 2); },
+         "lives 2 fell by more than one level's loss from the 4 reported last"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +160,28 @@ TEST(ProgressConsistency, ReportedProgressMayOnlyBeRaisedByLaterPlay) {
         } else {
             EXPECT_NE(problems.find(c.problem), std::string::npos) << problems;
         }
+    }
+}
+
+TEST(ProgressConsistency, ReadsTheSimulatorsLevelLines) {
+    const auto won =
+        ParseReportedLevelEnd("level 3 won moves 14 score 4520 stars 2 next_level 4 lives 5 coins 120");
+    ASSERT_TRUE(won.has_value());
+    EXPECT_EQ(won->level, 3);
+    EXPECT_TRUE(won->won);
+    EXPECT_EQ(won->score, 4520);
+    EXPECT_EQ(won->stars, 2);
+    EXPECT_EQ(won->nextLevel, 4);
+    EXPECT_EQ(won->lives, 5);
+    EXPECT_EQ(won->coins, 120);
+    const auto lost =
+        ParseReportedLevelEnd("level 7 lost moves 20 score 800 stars 0 next_level 7 lives 0 coins 0");
+    ASSERT_TRUE(lost.has_value());
+    EXPECT_FALSE(lost->won);
+    for (const char* other : {"", "played 20 won 12 lost 8 moves 400", "level 3 won moves 14 score 4520",
+                              "level 3 drawn moves 1 score 1 stars 1 next_level 1 lives 1 coins 1",
+                              "level 3 won moves 14 score 45x0 stars 2 next_level 4 lives 5 coins 120"}) {
+        EXPECT_FALSE(ParseReportedLevelEnd(other).has_value()) << other;
     }
 }
 
