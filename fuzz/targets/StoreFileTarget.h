@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,10 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "fuzz/targets/FuzzScratch.h"
 #include "fuzz/targets/FuzzTarget.h"
-#include "platform/engine/Log.h"
 #include "platform/store/SqliteStore.h"
 
 // The player's store file: whatever bytes lie in it, the store opens on it or moves it aside intact
@@ -27,48 +25,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFileName = "store.sqlite3";
 constexpr std::string_view kMovedPrefix = "store.sqlite3.corrupt-";
 
-// A fresh folder under $TMPDIR, removed with its contents.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lumora-fuzz-store-XXXXXX").string();
-        Require(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made under $TMPDIR");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// Moving a bad file aside is logged on every run; the lines would drown the fuzzer's own.
-class QuietLog {
-public:
-    QuietLog() : previous_(Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { Engine::Log::SetSink(previous_); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    Engine::Log::Sink previous_;
-};
-
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    Require(out.good(), "the store file can be written");
 }
 
 // The main file that was moved aside (its companions end in "-wal", "-shm" or "-journal").
@@ -92,7 +51,7 @@ inline FuzzOutcome FuzzStoreFile(const std::uint8_t* data, std::size_t size) {
     using namespace StoreFileDetail;
     using Platform::SqliteStore;
     const QuietLog quiet;
-    const ScratchFolder folder;
+    const ScratchFolder folder("lumora-fuzz-store");
     const fs::path file = folder.Path() / kFileName;
     const std::string_view bytes = AsText(data, size);
     WriteBytes(file, bytes);
