@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxScreenSide = 8192;
+constexpr int kSecondsPerDay = 86400;
 // The engine clamps longer frames; far shorter ones are no frame rate a run records.
 constexpr double kMinFrameTime = 1e-4;
 constexpr double kMaxFrameTime = 0.1;
@@ -238,7 +239,9 @@ private:
                 return bad("a tick count of a date in the years 1 to 9999");
         } else if (key == "utc-offset") {
             if (!Expect(2, why)) return false;
-            if (!ParseInteger(tokens_[1], h.utcOffsetSeconds) || std::abs(h.utcOffsetSeconds) > 86400)
+            // Compared without std::abs, which has no value for the most negative int.
+            if (!ParseInteger(tokens_[1], h.utcOffsetSeconds) || h.utcOffsetSeconds < -kSecondsPerDay ||
+                h.utcOffsetSeconds > kSecondsPerDay)
                 return bad("seconds within a day");
         } else if (key == "frame-time") {
             if (!Expect(2, why)) return false;

@@ -158,6 +158,8 @@ TEST(ReplayFile, MalformedFilesAreRefusedNamingTheLine) {
         {replace("screen 1080 1920", "screen 0 1920"), "'screen' needs a width and height"},
         {replace("screen 1080 1920", "screen 1080"), "'screen' takes 2 values"},
         {replace("utc-start 0", "utc-start 99999999999999999999"), "'utc-start' needs a tick count"},
+        {replace("utc-offset 0", "utc-offset 86401"), "'utc-offset' needs seconds within a day"},
+        {replace("utc-offset 0", "utc-offset -2147483648"), "'utc-offset' needs seconds within a day"},
         {replace("store 0", "store 2\nint \"a\" 1"), "fewer entries than its 'store' line says"},
         {"lumora-replay 1\nstore 1\n", "ends inside the store entries"},
         {replace("store 0", "store 1\nint a 1"), "expected a store entry"},
