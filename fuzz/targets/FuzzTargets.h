@@ -5,7 +5,9 @@
 
 #include "fuzz/targets/FuzzTarget.h"
 #include "fuzz/targets/InputScriptTarget.h"
+#include "fuzz/targets/MovesTarget.h"
 #include "fuzz/targets/RecordLoaderTargets.h"
+#include "fuzz/targets/ReplayTarget.h"
 #include "fuzz/targets/StoreFileTarget.h"
 #include "fuzz/targets/StoredFormatsTarget.h"
 
@@ -25,6 +27,8 @@ inline constexpr std::array kFuzzTargets = {
     FuzzTargetEntry{"stored-formats", FuzzStoredFormats},
     FuzzTargetEntry{"input-script", FuzzInputScript},
     FuzzTargetEntry{"store-file", FuzzStoreFile},
+    FuzzTargetEntry{"moves", FuzzMoves},
+    FuzzTargetEntry{"replay", FuzzReplay},
 };
 
 // Null when no target has the name.
