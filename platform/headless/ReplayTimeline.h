@@ -26,7 +26,7 @@ public:
     // The first frame since the last change that starts at `time`, allowing for the rounding of a
     // written time; nothing when the time lies absurdly far ahead.
     std::optional<std::uint64_t> FrameAt(double time) const {
-        const double frames = std::ceil((time - segmentStart_) / frameTime_ - kTolerance);
+        const double frames = std::ceil((time - segmentStart_) / frameTime_ - Tolerance());
         if (!(frames < kMaxFrames)) return std::nullopt;
         return segmentFrame_ + static_cast<std::uint64_t>(frames > 0 ? frames : 0);
     }
@@ -34,8 +34,12 @@ public:
     static constexpr double kMaxFrames = 1e12;
 
 private:
-    // Written times carry microseconds; a thousandth of a frame is far above that rounding.
-    static constexpr double kTolerance = 1e-3;
+    // Written times carry microseconds: their rounding, which is a sizeable part of a very short frame,
+    // and a thousandth of a frame for the arithmetic.
+    double Tolerance() const { return kWrittenRounding / frameTime_ + kArithmeticTolerance; }
+
+    static constexpr double kWrittenRounding = 0.5e-6;
+    static constexpr double kArithmeticTolerance = 1e-3;
 
     double frameTime_;
     double segmentStart_ = 0;

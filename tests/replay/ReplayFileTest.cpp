@@ -108,6 +108,25 @@ TEST(ReplayFile, EverythingWrittenReadsBackTheSame) {
     EXPECT_TRUE(replay->complete);
 }
 
+TEST(ReplayFile, WrittenTimesNameTheirFramesAtEveryFrameTime) {
+    // Times are written in microseconds, which is a sizeable part of the shortest frames.
+    for (const double frameTime : {0.0001, 0.00014958591, 0.0004999, 1.0 / 60.0, 0.1}) {
+        ReplayHeader header;
+        header.frameTime = frameTime;
+        std::vector<ReplayEvent> events;
+        for (const std::uint64_t frame : {1ull, 7ull, 4'012ull, 123'457ull, 9'999'999ull}) {
+            events.push_back(Event(frame, Kind::Back));
+        }
+        std::string error;
+        const std::optional<Replay> replay = ParseReplay(Write(header, events, 10'000'000), error);
+        ASSERT_TRUE(replay) << error;
+        ASSERT_EQ(replay->events.size(), events.size());
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(replay->events[i].frame, events[i].frame) << "frame time " << frameTime;
+        }
+    }
+}
+
 TEST(ReplayFile, InputScriptLinesAreReplayEventsOnTheFramesTheyFallIn) {
     std::string error;
     const std::string text = FormatReplayHeader(ReplayHeader{}) +
