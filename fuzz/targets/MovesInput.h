@@ -166,6 +166,13 @@ inline Json DecodeGoal(std::uint8_t kind, std::uint8_t detail, std::uint8_t amou
     }
 }
 
+inline Json SpecialCandy(Game::Common::SpecialCandyType type, ElementType element) {
+    Json cell = Typed<Game::Common::SpecialCandyTile>();
+    cell["elementType"] = Name(element);
+    cell["type"] = Name(type);
+    return cell;
+}
+
 // Two bytes: the kind of cell and its element, then the colour or type it needs. Random candies come
 // up most, so that boards have moves.
 inline Json DecodeCell(std::uint8_t kindByte, std::uint8_t detail, const std::vector<CandyColor>& colors,
@@ -174,7 +181,8 @@ inline Json DecodeCell(std::uint8_t kindByte, std::uint8_t detail, const std::ve
     constexpr std::array<ElementType, 8> kElements = {
         ElementType::None,   ElementType::Honey, ElementType::Ice,  ElementType::Syrup1,
         ElementType::Syrup2, ElementType::None,  ElementType::None, ElementType::None};
-    constexpr int kStripedVertical = 6;
+    // Special candy values count colours from these: horizontal stripes from 0.
+    constexpr int kVerticalStriped = 6;
     constexpr int kWrapped = 12;
     const int color = static_cast<int>(colors[detail % colors.size()]);
     const ElementType element = kElements[static_cast<std::size_t>(kindByte >> 4 & 7)];
@@ -187,16 +195,13 @@ inline Json DecodeCell(std::uint8_t kindByte, std::uint8_t detail, const std::ve
             cell["type"] = Name(static_cast<CandyType>(color));
             return cell;
         case 8:
+            return SpecialCandy(static_cast<SpecialCandyType>(color), element);
         case 9:
+            return SpecialCandy(static_cast<SpecialCandyType>(kVerticalStriped + color), element);
         case 10:
-        case 11: {
-            const int offset = std::array{0, kStripedVertical, kWrapped, 0}[kindByte % 16 - 8];
-            cell = Typed<SpecialCandyTile>();
-            cell["elementType"] = Name(element);
-            cell["type"] = kindByte % 16 == 11 ? Name(SpecialCandyType::ColorBomb)
-                                               : Name(static_cast<SpecialCandyType>(offset + color));
-            return cell;
-        }
+            return SpecialCandy(static_cast<SpecialCandyType>(kWrapped + color), element);
+        case 11:
+            return SpecialCandy(SpecialCandyType::ColorBomb, element);
         case 12:
             cell = Typed<SpecialBlockTile>();
             cell["elementType"] = Name(element);
@@ -286,6 +291,8 @@ inline MovesInput DecodeMovesInput(const std::uint8_t* data, std::size_t size) {
     constexpr int kTimeRange = 111;
     constexpr int kMinSeconds = 10;
     constexpr int kScoreStep = 100;
+    // A won level saves its stars and score under its number.
+    constexpr int kLevelNumbers = 10;
     FuzzBytes bytes(data, size);
     MovesInput input;
 
@@ -297,7 +304,7 @@ inline MovesInput DecodeMovesInput(const std::uint8_t* data, std::size_t size) {
     const bool timed = (options & 1) != 0;
     const std::uint8_t limitByte = bytes.Byte();
     Json level = Json::object();
-    level["id"] = 1 + bytes.Below(kMaxBoardSide);
+    level["id"] = 1 + bytes.Below(kLevelNumbers);
     level["width"] = input.width;
     level["height"] = input.height;
     level["tiles"] = Json::array();

@@ -128,9 +128,7 @@ inline FuzzOutcome FuzzMoves(const std::uint8_t* data, std::size_t size) {
             rested = player.PlayBooster(action, played);
         }
         Require(rested, "the board comes to rest after " + Describe(i, action));
-        // A switch that makes no match leaves the cells as they were: nothing falls.
-        settled =
-            settled || (Tools::Sim::SettlesBoard(played.outcome) && action.kind != SimAction::Kind::Switch);
+        settled = settled || Tools::Sim::SettlesBoard(played.outcome);
         if (settled) RequireBoardRules(board, "after " + Describe(i, action));
     }
     return FuzzOutcome::Accepted;
