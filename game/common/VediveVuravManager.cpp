@@ -6,6 +6,7 @@
 #include "game/common/ProgressKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Store.h"
 
 namespace Lumora::Game::Common {
 
@@ -52,6 +53,8 @@ void VediveVuravManager::WriteFirstRunDefaults() const {
 
 void VediveVuravManager::ResetProgress() {
     lastSelectedLevel = 0;
+    // Whole or not at all: a crash must not leave stars on levels the reset has locked again.
+    const Engine::Store::Batch batch;
     LevelKeys::NextLevel.Set(0);
     for (int level = 1; level <= LevelKeys::kResetLevelCount; ++level) LevelKeys::LevelStars(level).Delete();
 }
