@@ -37,12 +37,17 @@ public:
     void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, bool scaleImages);
     void InitializeProgressBar(int score1, int score2, int score3);
     void SetProgressBar(int score);
+    // Refreshes every goal display; the chocolate goal's display is what completes that goal, the first
+    // time it sees the last chocolate gone.
     void UpdateGoals(const Common::GameState& state);
 
     const Shown& shown() const { return shown_; }
 
 private:
     Shown shown_;
+    // The chocolate goals of the shown row. The level record owns them; the board shows the row anew
+    // whenever it replaces that record.
+    std::vector<Common::DestroyAllChocolateGoal*> chocolateGoals_;
 };
 
 }  // namespace Lumora::Game::UI
