@@ -84,6 +84,9 @@ bool MovePlayer::AtRest() const {
         if (handle && routines.IsRunning(handle)) ++lasting;
     }
     if (routines.RunningCountOwnedBy(board_.handleId()) > lasting) return false;
+    // The scene's own routines delay the end popups and open popups; after a continue an older end
+    // popup request is on record while the next one is still delayed.
+    if (routines.RunningCountOwnedBy(scene_.handleId()) > 0) return false;
     // The award leaves the board locked for good: the level is over.
     if (board_.inputLocked && !board_.currentlyAwarding) return false;
     // A switch ends its exchange 0.25 s after the drag; an open popup (the regeneration's) takes no touch.
@@ -133,7 +136,7 @@ void MovePlayer::TakeSounds() {
 bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) {
     played.action = {SimAction::Kind::Move, move};
     // An idle wait may have left the board regenerating.
-    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    if (!RunUntilAtRestNoting()) return false;
     Engine::Audio::log().Clear();
     const std::vector<TileRef> before = board_.tiles();
 
@@ -168,7 +171,7 @@ bool MovePlayer::Play(const CellMove& move, StopAfter stop, PlayedMove& played) 
 bool MovePlayer::PlayBooster(const SimAction& action, PlayedMove& played) {
     played.action = action;
     played.outcome = MoveOutcome::Ignored;
-    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    if (!RunUntilAtRestNoting()) return false;
     Engine::Audio::log().Clear();
     const Game::Common::BoosterType type =
         action.kind == SimAction::Kind::Switch ? Game::Common::BoosterType::Switch : action.booster;
@@ -203,15 +206,29 @@ bool MovePlayer::PlayBooster(const SimAction& action, PlayedMove& played) {
     return rested;
 }
 
-bool MovePlayer::RegenerationShown() const {
+bool MovePlayer::RegenerationShown() {
     for (Engine::GameObject* popup : scene_.OpenPopups()) {
-        if (popup->GetComponent<Game::Popups::RegenLevelPopup>()) return true;
+        if (!popup->GetComponent<Game::Popups::RegenLevelPopup>()) continue;
+        if (popup->handleId() != lastRegenerationPopup_) {
+            lastRegenerationPopup_ = popup->handleId();
+            ++regenerations_;
+        }
+        return true;
     }
     return false;
 }
 
+bool MovePlayer::RunUntilAtRestNoting() {
+    return host_.RunUntil(
+        [this] {
+            RegenerationShown();
+            return AtRest();
+        },
+        kMaxSettleSeconds);
+}
+
 bool MovePlayer::Idle(double seconds, IdleResult& result) {
-    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    if (!RunUntilAtRestNoting()) return false;
     result = {};
     // Runs out the wait; the regeneration's popup tells that the board was made anew.
     host_.RunUntil(
@@ -229,12 +246,12 @@ bool MovePlayer::Idle(double seconds, IdleResult& result) {
 }
 
 bool MovePlayer::RunUntilAtRest() {
-    if (!host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds)) return false;
+    if (!RunUntilAtRestNoting()) return false;
     if (!board_.possibleSwaps.empty() || scene_.gameFinished) return true;
     // A board without a swap gets the idle player's wait: its hint then shows another way, or the
     // board is regenerated.
     host_.RunFor(Game::Common::GameplayConstants::TimeBetweenRandomMatchSuggestions + host_.frameTime());
-    return host_.RunUntil([this] { return AtRest(); }, kMaxSettleSeconds);
+    return RunUntilAtRestNoting();
 }
 
 }  // namespace Lumora::Tools::Sim

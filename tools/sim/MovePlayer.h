@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "tools/sim/MoveList.h"
 #include "tools/sim/SimOptions.h"
 
@@ -63,6 +64,11 @@ public:
     bool Idle(double seconds, IdleResult& result);
     // The board, its end routing included, has nothing left under way.
     bool AtRest() const;
+    // Runs until the board is at rest, giving a board without a swap the idle wait that regenerates it.
+    // False when it did not come to rest in time.
+    bool WaitUntilAtRest() { return RunUntilAtRest(); }
+    // Regenerations seen so far while this player ran the board.
+    int regenerations() const { return regenerations_; }
     // The effect names the last move played, in order.
     const std::vector<std::string>& sounds() const { return sounds_; }
 
@@ -72,13 +78,18 @@ private:
     void Release();
     Engine::Vec2 ScreenPosition(const Cell& cell) const;
     bool RunUntilAtRest();
+    // Runs until at rest and counts the regenerations shown meanwhile.
+    bool RunUntilAtRestNoting();
     void TakeSounds();
-    bool RegenerationShown() const;
+    // Whether the regeneration's popup is open; counts each popup once.
+    bool RegenerationShown();
 
     Platform::HeadlessHost& host_;
     Game::Common::GameBoard& board_;
     Game::Scenes::GameScene& scene_;
     std::vector<std::string> sounds_;
+    int regenerations_ = 0;
+    Engine::HandleId lastRegenerationPopup_;
 };
 
 }  // namespace Lumora::Tools::Sim
