@@ -231,10 +231,10 @@ public:
     ElementType ElementAt(int x, int y) const;
     // An iced cell's piece can be neither picked nor swapped into.
     bool IsIced(int x, int y) const { return ElementAt(x, y) == ElementType::Ice; }
-
-private:
     // Whether a found swap may be shown: both pieces still in their cells, neither a blocker nor iced.
     bool IsHintable(const Swap& swap) const;
+
+private:
     void ShowSwapHint(const Swap& swap);
     // The first colour bomb off any element, by columns from the left, beside a candy it can be swapped
     // with.

@@ -14,8 +14,6 @@ Core::ObjectPool* PoolAt(const std::array<PoolRef, N>& pools, E value) {
     return index < N ? pools[index].get() : nullptr;
 }
 
-constexpr int kFirstTutorialLevel = 1;
-constexpr int kLastTutorialLevel = 4;
 constexpr double kTutorialLockDelay = 1.0;
 
 }  // namespace

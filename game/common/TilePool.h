@@ -11,6 +11,10 @@
 
 namespace Lumora::Game::Common {
 
+// The levels that open with a tutorial, while its turn has come (GameEnums::ShowHelp).
+inline constexpr int kFirstTutorialLevel = 1;
+inline constexpr int kLastTutorialLevel = 4;
+
 // The pools of pieces, cell elements and background squares of one level scene. Its object carries
 // every piece on the board.
 class TilePool : public Engine::Behaviour {

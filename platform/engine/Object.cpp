@@ -52,4 +52,10 @@ Object* Object::Resolve(HandleId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
+std::size_t Object::LiveCount() {
+    const HandleTable& table = Table();
+    // Slot 0 is never handed out.
+    return table.slots.size() - 1 - table.freeSlots.size();
+}
+
 }  // namespace Lumora::Engine

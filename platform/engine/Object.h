@@ -27,6 +27,8 @@ public:
 
     // The live object behind a handle, or null once it has been destroyed.
     static Object* Resolve(HandleId id);
+    // Game objects and components alive now, in every scene.
+    static std::size_t LiveCount();
 
 private:
     HandleId handle_;

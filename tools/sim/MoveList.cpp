@@ -91,4 +91,20 @@ std::string ToString(const CellMove& move) {
     return ToString(move.from) + ">" + ToString(move.to);
 }
 
+std::string Describe(int number, const SimAction& action) {
+    const std::string place = " " + std::to_string(number) + " (";
+    switch (action.kind) {
+        case SimAction::Kind::Move:
+            return "move" + place + ToString(action.move) + ")";
+        case SimAction::Kind::Booster:
+            return "booster" + place + std::string(Game::Common::ToString(action.booster)) + "@" +
+                   ToString(action.move.from) + ")";
+        case SimAction::Kind::Switch:
+            return "switch" + place + ToString(action.move) + ")";
+        case SimAction::Kind::Idle:
+            break;
+    }
+    return "idle" + place + std::to_string(action.idleSeconds) + " s)";
+}
+
 }  // namespace Lumora::Tools::Sim

@@ -50,5 +50,7 @@ std::optional<SimAction> ParseBoosterTap(std::string_view text, std::string& err
 std::string ToString(const CellMove& move);
 // "x,y".
 std::string ToString(const Cell& cell);
+// "move 2 (1,0>1,1)": the action's kind, its place in the order played and what it does.
+std::string Describe(int number, const SimAction& action);
 
 }  // namespace Lumora::Tools::Sim

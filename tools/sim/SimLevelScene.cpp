@@ -13,27 +13,36 @@
 
 namespace Lumora::Tools::Sim {
 
-SimLevelScene SetUpSimLevelScene(Platform::HeadlessHost& host, const SimOptions& options) {
+void PrepareSimHost(Platform::HeadlessHost& host) {
     host.SetSkipQuietFrames(true);
     // The sound manager plays the board's effects, so the moves' sounds can be told.
     Core::RegisterCoreTemplates();
     Engine::Instantiate(Core::kSoundManagerTemplate);
     Game::Common::RegisterBoardTemplates(host.engine());
     Game::Popups::RegisterRegenLevelPopup(host.engine());
+}
+
+SimLevelScene BuildSimLevelScene(const SimLevelSource& source) {
     SimLevelScene scene{Game::Common::BuildBoardAssembly()};
     Game::Common::GameBoard& board = *scene.assembly.board;
     // The board tells of a regeneration by a popup on the scene's canvas.
     Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");
     canvas.AddComponent<Engine::Canvas>();
     scene.assembly.gameScene->canvas = &canvas;
-    board.levelFile = options.levelFile;
-    board.configFile = options.configFile;
+    board.levelFile = source.levelFile;
+    board.levelNumber = source.levelNumber;
+    board.configFile = source.configFile;
 
-    for (const auto& [type, count] : options.stock) Game::Common::BoosterKeys::NumBoosters(type).Set(count);
-    Engine::Random::InitState(options.seed);
+    for (const auto& [type, count] : source.stock) Game::Common::BoosterKeys::NumBoosters(type).Set(count);
+    if (source.seed) Engine::Random::InitState(*source.seed);
     board.InitializeObjectPools();
     scene.loaded = board.LoadLevel();
     return scene;
+}
+
+SimLevelScene SetUpSimLevelScene(Platform::HeadlessHost& host, const SimOptions& options) {
+    PrepareSimHost(host);
+    return BuildSimLevelScene({options.levelFile, 0, options.configFile, options.stock, options.seed});
 }
 
 }  // namespace Lumora::Tools::Sim

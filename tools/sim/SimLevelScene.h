@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
 #include "game/common/BoardAssembly.h"
+#include "game/common/LevelEnums.h"
 #include "tools/sim/SimOptions.h"
 
 namespace Lumora::Platform {
@@ -16,9 +22,29 @@ struct SimLevelScene {
     bool loaded = false;
 };
 
-// Builds the level scene of `options` (level and configuration files, booster stock, seed) in the
-// host's engine, with quiet frames skipped, and loads the level. The store and the resource root must
-// be set first.
+// Which level to lay out, and what the player owns when it starts.
+struct SimLevelSource {
+    // A level file on disk; empty: the resource "Levels/" + levelNumber.
+    std::string levelFile;
+    int levelNumber = 0;
+    // Empty: the game's own configuration resource.
+    std::string configFile;
+    // Stored stock of each booster named, set before the booster bar reads it.
+    std::map<Game::Common::BoosterType, int> stock;
+    // Reseeds the random numbers just before the pools fill and the level is laid out.
+    std::optional<std::uint64_t> seed;
+};
+
+// What every level scene of a host plays through, once per host: quiet frames skipped, the templates
+// of the framework, the board and its regeneration popup, and the sound manager.
+void PrepareSimHost(Platform::HeadlessHost& host);
+
+// Builds the level scene in the active scene of a prepared host and loads the level. The store and
+// the resource root must be set first.
+SimLevelScene BuildSimLevelScene(const SimLevelSource& source);
+
+// Prepares the host and builds the level scene of `options` (level and configuration files, booster
+// stock, seed).
 SimLevelScene SetUpSimLevelScene(Platform::HeadlessHost& host, const SimOptions& options);
 
 }  // namespace Lumora::Tools::Sim

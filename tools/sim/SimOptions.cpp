@@ -57,6 +57,17 @@ std::optional<std::string> AddIdle(SimOptions& options, std::string_view value) 
     return std::nullopt;
 }
 
+std::optional<std::string> SetAutoplay(SimOptions& options, std::string_view value) {
+    constexpr int kMaxLevels = 1'000'000;
+    int levels = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), levels);
+    if (error != std::errc() || end != value.data() + value.size() || levels < 1 || levels > kMaxLevels) {
+        return "--autoplay needs a number of levels from 1 to 1000000, not '" + std::string(value) + "'";
+    }
+    options.autoplayLevels = levels;
+    return std::nullopt;
+}
+
 struct OptionRule {
     std::string_view name;
     std::string_view valueName;
@@ -76,7 +87,7 @@ std::optional<std::string> SetFile(SimOptions& options, std::string_view value) 
     return std::nullopt;
 }
 
-constexpr std::array<OptionRule, 14> kOptions = {{
+constexpr std::array<OptionRule, 15> kOptions = {{
     {"--level", "FILE", "level file to set up (a level record in JSON); required",
      [](SimOptions& options, std::string_view value) -> std::optional<std::string> {
          options.levelFile = value;
@@ -166,6 +177,10 @@ constexpr std::array<OptionRule, 14> kOptions = {{
      SetFile<&SimOptions::replayFile, kReplayOption>},
     {kDumpSceneOption, "FILE", "write the scene's objects as JSON to FILE when the run ends",
      SetFile<&SimOptions::dumpSceneFile, kDumpSceneOption>},
+    {"--autoplay", "N",
+     "play N whole levels (1 to 1000000) back to back with a seeded bot, from\n"
+     "the stored next level; prints a line per level and a summary",
+     SetAutoplay},
 }};
 
 const OptionRule* FindOption(std::string_view name) {
@@ -203,8 +218,17 @@ ParsedOptions ParseSimOptions(std::span<const std::string_view> args) {
     if (!options.replayFile.empty()) {
         parsed.error = RefuseBesideReplay(args);
         if (!parsed.error.empty()) return parsed;
+    } else if (options.autoplayLevels > 0) {
+        // The bot picks the levels, its own moves and its own stock.
+        if (!options.levelFile.empty() || !options.actions.empty() || !options.stock.empty() ||
+            options.stopAfter != StopAfter::Settle) {
+            parsed.error =
+                "--autoplay plays the game's own levels: it takes no --level, --moves, --booster, "
+                "--switch, --idle, --stock or --stop-after";
+            return parsed;
+        }
     } else if (options.levelFile.empty()) {
-        parsed.error = "--level FILE is required";
+        parsed.error = "--level FILE is required (or --autoplay N)";
         return parsed;
     }
     parsed.options = std::move(options);
@@ -262,6 +286,22 @@ std::string SimUsage() {
         "tap applied nothing) and sounds (the effects the last move, booster or switch played, in order).\n"
         "After an --idle: hint (the cells of the hint shown at its end, [] for none) and regenerated\n"
         "(whether the board was made anew during the wait).\n\n"
+        "With --autoplay N a seeded bot plays N whole levels back to back instead: each the stored next\n"
+        "level while resources/Levels/<n>.json exists, else on from level 1 (a lost level is played\n"
+        "again), each laid out afresh. It plays matching swaps, swaps that may be refused, boosters and\n"
+        "the switch from a stock it gets at each level start, and idle waits; out of moves or time it\n"
+        "sometimes continues (paying the price when it has the coins, else as after a video), else it\n"
+        "loses; out of lives it buys a refill or waits for the next life. The board's rules are checked\n"
+        "every time it comes to rest. Once a level's end is stored, a line is printed and flushed:\n"
+        "  level L won|lost moves M score S stars T next_level X lives V coins C\n"
+        "(M moves spent, S and T the attempt's score and stars; X, V and C read back from the store:\n"
+        "next_level as stored, 0 before any). Then the summary:\n"
+        "  played P won W lost L moves M boosters B switches S idles I regenerations R continues C\n"
+        "  invariant_failures F refused X lives_refilled Y lives_waited_for Z\n"
+        "  objects_between_levels_max O objects_at_level_start_max A pooled_max Q\n"
+        "(on one line). With --format json each is one JSON object on a line, with the same names and\n"
+        "the level line's result as \"result\". --seed, --format, --config, --data-dir, --record and\n"
+        "--dump-scene (the last level's end) apply.\n\n"
         "A replay holds the seed, the clock, the store's values before the run, the options as header\n"
         "fields and every frame's touch. Playing it runs those options again on a store in memory with\n"
         "the file's values, and checks each frame's touch against the recorded one.\n\n"
@@ -272,7 +312,9 @@ std::string SimUsage() {
         "failed to load, 4 the board broke one of its rules once a matching or combo move or a used\n"
         "booster had settled (a cell left empty, a piece in two cells or off its cell, a piece neither on\n"
         "the board nor in its pool), or an action never let it come to rest; the message names the action\n"
-        "and the rule. 5 a replay's playback did not make the recorded touches on the recorded frames.\n";
+        "and the rule. 5 a replay's playback did not make the recorded touches on the recorded frames.\n"
+        "With --autoplay: 3 a level failed to load, 4 a rule was broken, a board never came to rest or a\n"
+        "level never ended (the message names the level and the bot's action).\n";
     return usage;
 }
 

@@ -36,6 +36,8 @@ struct SimOptions {
     std::string replayFile;
     // Where the scene dump of the end state goes; empty: none.
     std::string dumpSceneFile;
+    // Whole levels a seeded bot plays back to back, from the stored next level; 0: play `actions`.
+    int autoplayLevels = 0;
 };
 
 struct ParsedOptions {

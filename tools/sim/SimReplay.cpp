@@ -107,6 +107,7 @@ std::vector<std::pair<std::string, std::string>> ReplayFields(const SimOptions& 
     if (!options.configFile.empty()) fields.emplace_back("config", options.configFile);
     fields.emplace_back("format", options.format == OutputFormat::Json ? "json" : "text");
     if (options.stopAfter == StopAfter::Pass) fields.emplace_back("stop-after", "pass");
+    if (options.autoplayLevels > 0) fields.emplace_back("autoplay", std::to_string(options.autoplayLevels));
     for (const auto& [type, count] : options.stock) {
         fields.emplace_back("stock", std::string(Game::Common::ToString(type)) + "=" + std::to_string(count));
     }

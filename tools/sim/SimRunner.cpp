@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
+#include "tools/sim/AutoPlayer.h"
 #include "tools/sim/BoardPrinter.h"
 #include "tools/sim/MovePlayer.h"
 #include "tools/sim/SimLevelScene.h"
@@ -65,21 +66,17 @@ private:
     std::unique_ptr<Platform::SqliteStore> file_;
 };
 
-// "move 2 (1,0>1,1)": the action's kind, its place on the command line and what it does.
-std::string Describe(int number, const SimAction& action) {
-    const std::string place = " " + std::to_string(number) + " (";
-    switch (action.kind) {
-        case SimAction::Kind::Move:
-            return "move" + place + ToString(action.move) + ")";
-        case SimAction::Kind::Booster:
-            return "booster" + place + std::string(Game::Common::ToString(action.booster)) + "@" +
-                   ToString(action.move.from) + ")";
-        case SimAction::Kind::Switch:
-            return "switch" + place + ToString(action.move) + ")";
-        case SimAction::Kind::Idle:
-            break;
+// The scene dump and the replay's verdict, once the run is over.
+int FinishRun(const SimOptions& options, SimReplaySession* replaySession, const std::string& replayFile,
+              std::ostream& err) {
+    if (!options.dumpSceneFile.empty() && !WriteSimSceneDump(options.dumpSceneFile)) return kExitFileFailure;
+    if (replaySession) {
+        if (const std::string divergence = replaySession->Divergence(); !divergence.empty()) {
+            err << "lumora-sim: " << replayFile << ": " << divergence << "\n";
+            return kExitReplayDiverged;
+        }
     }
-    return "idle" + place + std::to_string(action.idleSeconds) + " s)";
+    return kExitSuccess;
 }
 
 }  // namespace
@@ -117,6 +114,11 @@ int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::
             err << "lumora-sim: cannot record the replay " << options.recordFile << ": " << error << "\n";
             return kExitFileFailure;
         }
+    }
+    if (options.autoplayLevels > 0) {
+        const int status = RunAutoplay(host, options, out, err);
+        return status != kExitSuccess ? status
+                                      : FinishRun(options, replaySession.get(), commandLine.replayFile, err);
     }
     // The board logs why a load failed, naming the file and the place in it.
     const SimLevelScene scene = SetUpSimLevelScene(host, options);
@@ -174,14 +176,7 @@ int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::
     play.result = gameScene.outcome();
 
     out << (options.format == OutputFormat::Json ? PrintBoardJson(board, play) : PrintBoardText(board, play));
-    if (!options.dumpSceneFile.empty() && !WriteSimSceneDump(options.dumpSceneFile)) return kExitFileFailure;
-    if (replaySession) {
-        if (const std::string divergence = replaySession->Divergence(); !divergence.empty()) {
-            err << "lumora-sim: " << commandLine.replayFile << ": " << divergence << "\n";
-            return kExitReplayDiverged;
-        }
-    }
-    return kExitSuccess;
+    return FinishRun(options, replaySession.get(), commandLine.replayFile, err);
 }
 
 }  // namespace Lumora::Tools::Sim

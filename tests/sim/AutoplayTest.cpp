@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/MemoryStore.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Store.h"
+#include "platform/headless/HeadlessHost.h"
+#include "tests/board/BoardTestSupport.h"
+#include "tools/sim/AutoPlayer.h"
+#include "tools/sim/SimLevelScene.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimRunner.h"
+
+namespace Lumora::Tests {
+namespace {
+
+namespace fs = std::filesystem;
+using Tools::Sim::AutoPlayer;
+using Tools::Sim::EngineFigures;
+using Tools::Sim::LevelReport;
+using Tools::Sim::SimOptions;
+
+const std::string kGameResources = std::string(LUMORA_SOURCE_DIR) + "/resources";
+
+struct AutoplayRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+AutoplayRun Autoplay(const std::vector<std::string_view>& args,
+                     const std::string& resources = kGameResources) {
+    const Tools::Sim::ParsedOptions parsed = Tools::Sim::ParseSimOptions(args);
+    AutoplayRun run;
+    if (!parsed.options) {
+        run.exitCode = Tools::Sim::kExitUsage;
+        run.err = parsed.error;
+        return run;
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    run.exitCode = Tools::Sim::RunSim(*parsed.options, resources, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// "level 3 won moves 14 ...": the name-value pairs after the level and its result.
+struct LevelLine {
+    int level = 0;
+    bool won = false;
+    std::map<std::string, int> values;
+};
+
+LevelLine ParseLevelLine(const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    std::string result;
+    LevelLine parsed;
+    in >> word >> parsed.level >> result;
+    parsed.won = result == "won";
+    std::string name;
+    for (int value = 0; in >> name >> value;) parsed.values[name] = value;
+    return parsed;
+}
+
+// A resource folder of the game's configuration and the level files given, by number.
+class ResourceFolder {
+public:
+    explicit ResourceFolder(const std::map<int, std::string>& levels)
+        : root_(fs::path(::testing::TempDir()) / ("autoplay-resources-" + std::to_string(getpid()))) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Levels");
+        fs::copy_file(fs::path(kGameResources) / "game_configuration.json",
+                      root_ / "game_configuration.json");
+        for (const auto& [number, text] : levels) {
+            std::ofstream(root_ / "Levels" / (std::to_string(number) + ".json")) << text;
+        }
+    }
+    ~ResourceFolder() { fs::remove_all(root_); }
+    ResourceFolder(const ResourceFolder&) = delete;
+    ResourceFolder& operator=(const ResourceFolder&) = delete;
+
+    std::string path() const { return root_.string(); }
+
+private:
+    fs::path root_;
+};
+
+// A level of random candies that no score wins: every attempt runs out of its two moves.
+std::string UnwinnableLevel() {
+    const std::vector<std::string> rows(5, "? ? ? ? ?");
+    return LevelJson(rows, {{"id", 1},
+                            {"limitType", "Moves"},
+                            {"limit", 2},
+                            {"awardSpecialCandies", false},
+                            {"goals", nlohmann::json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"},
+                                                              {"score", 1000000000}}})}})
+        .dump();
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+    const AutoplayRun first = Autoplay({"--autoplay", "6", "--seed", "11"});
+    const AutoplayRun again = Autoplay({"--autoplay", "6", "--seed", "11"});
+    const AutoplayRun other = Autoplay({"--autoplay", "6", "--seed", "12"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(Lines(first.out).size(), 7u) << "a line per level and the summary";
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out, other.out);
+}
+
+TEST(Autoplay, ARecordedRunPlaysBackToTheSameLines) {
+    const std::string replay =
+        (fs::path(::testing::TempDir()) / ("autoplay-" + std::to_string(getpid()) + ".replay")).string();
+    const AutoplayRun recorded = Autoplay({"--autoplay", "4", "--seed", "8", "--record", replay});
+    const AutoplayRun played = Autoplay({"--replay", replay});
+    fs::remove(replay);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(played.out, recorded.out);
+}
+
+TEST(Autoplay, PlaysTheStoredNextLevelAndAWinOpensTheOneAfter) {
+    const AutoplayRun run = Autoplay({"--autoplay", "30", "--seed", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    lines.pop_back();
+    int newest = 1;
+    int wins = 0;
+    for (const std::string& text : lines) {
+        SCOPED_TRACE(text);
+        const LevelLine line = ParseLevelLine(text);
+        // Every shipped level is open in turn, so the newest is always the one played.
+        EXPECT_EQ(line.level, newest);
+        if (line.won) {
+            ++wins;
+            ++newest;
+        }
+        EXPECT_EQ(std::max(1, line.values.at("next_level")), newest);
+        EXPECT_EQ(line.values.at("stars") > 0, line.won && line.values.at("stars") > 0);
+    }
+    EXPECT_GT(wins, 2);
+}
+
+TEST(Autoplay, OutOfMovesItPaysForMoreWhileItHasTheCoinsThenWatchesTheVideoOrLoses) {
+    const ResourceFolder resources({{1, UnwinnableLevel()}});
+    AutoplayRun run = Autoplay({"--autoplay", "12", "--seed", "5"}, resources.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    const std::string summary = lines.back();
+    lines.pop_back();
+    ASSERT_EQ(lines.size(), 12u);
+    const LevelLine summaryValues = ParseLevelLine("level 0 - " + summary);
+    const int continues = summaryValues.values.at("continues");
+    ASSERT_GT(continues, 3) << summary;
+
+    int movesPlayed = 0;
+    int lastLives = 5;
+    for (const std::string& text : lines) {
+        SCOPED_TRACE(text);
+        const LevelLine line = ParseLevelLine(text);
+        EXPECT_FALSE(line.won);
+        EXPECT_EQ(line.level, 1) << "a lost level is played again";
+        movesPlayed += line.values.at("moves");
+        // A lost level costs a life; with none left the bot waits for the next one.
+        EXPECT_EQ(line.values.at("lives"), std::max(0, lastLives - 1));
+        lastLives = std::max(1, line.values.at("lives"));
+    }
+    // Each continue grants five more moves, and the bot plays every move it has.
+    EXPECT_EQ(movesPlayed, 2 * 12 + 5 * continues);
+    // Three continues at 60 coins empty the wallet of 200 below the price; the rest came from videos.
+    EXPECT_EQ(ParseLevelLine(lines.back()).values.at("coins"), 20);
+    EXPECT_GT(summaryValues.values.at("lives_waited_for"), 0);
+}
+
+TEST(Autoplay, RefusesWhatItCannotPlay) {
+    const ResourceFolder broken({{1, "{\"width\": 3"}});
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> args;
+        std::string resources;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no levels",
+         {"--autoplay", "0"},
+         kGameResources,
+         2,
+         "--autoplay needs a number of levels from 1 to 1000000"},
+        {"too many", {"--autoplay", "1000001"}, kGameResources, 2, "--autoplay needs a number of levels"},
+        {"a level of its own",
+         {"--autoplay", "3", "--level", "x.json"},
+         kGameResources,
+         2,
+         "--autoplay plays the game's own levels"},
+        {"moves of its own",
+         {"--moves", "0,0>0,1", "--autoplay", "3"},
+         kGameResources,
+         2,
+         "it takes no --level"},
+        {"a level that fails to load",
+         {"--autoplay", "3"},
+         broken.path(),
+         3,
+         "level 1 (Levels/1) failed to load"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AutoplayRun run = Autoplay(c.args, c.resources);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// The soak of CI: whole levels back to back under the sanitizers, every board at rest checked, and
+// nothing of a level left once the next one starts.
+// A host with the game's resources and a store in memory, as lumora-sim runs one.
+class AutoplaySoak : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousLog_ = Engine::Log::SetSink([](Engine::LogLevel, std::string_view) {});
+        previousRoot_ = Engine::Resources::Root();
+        Engine::Resources::SetRoot(kGameResources);
+        Engine::Store::Use(&store_);
+        Tools::Sim::PrepareSimHost(host);
+    }
+    void TearDown() override {
+        Engine::Store::Use(nullptr);
+        Engine::Resources::SetRoot(previousRoot_);
+        Engine::Log::SetSink(std::move(previousLog_));
+    }
+
+    // Outlives the host, whose objects may still read it as they go.
+    Engine::MemoryStore store_;
+    Platform::HeadlessHost host;
+
+private:
+    Engine::Log::Sink previousLog_;
+    std::string previousRoot_;
+};
+
+TEST_F(AutoplaySoak, TwoHundredLevelsKeepTheBoardRulesAndLeaveNothingBehind) {
+    SimOptions options;
+    options.seed = 2024;
+    options.autoplayLevels = 200;
+    std::ostringstream out;
+    std::ostringstream err;
+    AutoPlayer player(host, options, out, err);
+    std::vector<EngineFigures> between;
+    std::map<int, EngineFigures> firstStart;
+    player.onLevelEnd = [&](const LevelReport& report, const EngineFigures& atStart,
+                            const EngineFigures& before) {
+        between.push_back(before);
+        const auto [first, inserted] = firstStart.emplace(report.level, atStart);
+        if (!inserted) {
+            EXPECT_EQ(atStart.outsidePools, first->second.outsidePools) << "level " << report.level;
+        }
+    };
+    ASSERT_EQ(player.Run(options.autoplayLevels), Tools::Sim::kExitSuccess) << err.str();
+
+    const Tools::Sim::AutoplayTotals& totals = player.totals();
+    EXPECT_EQ(totals.played, 200);
+    EXPECT_EQ(totals.invariantFailures, 0);
+    EXPECT_GT(totals.won, 0);
+    EXPECT_GT(totals.lost, 0);
+    EXPECT_GT(totals.continues, 0);
+    EXPECT_GT(totals.boosters, 0);
+    EXPECT_GT(totals.switches, 0);
+    EXPECT_GT(totals.idles, 0);
+    ASSERT_GE(between.size(), 2u);
+    for (std::size_t i = 0; i < between.size(); ++i) {
+        SCOPED_TRACE("before level " + std::to_string(i + 1));
+        EXPECT_EQ(between[i].liveObjects, between[i].inScenes) << "an object outside every scene";
+        EXPECT_EQ(between[i].routines, 0u);
+        EXPECT_EQ(between[i].tweens, 0u);
+        // The persistent objects a level brings in are all there after the first one.
+        if (i >= 1) {
+            EXPECT_EQ(between[i].outsidePools, between[1].outsidePools);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Lumora::Tests
