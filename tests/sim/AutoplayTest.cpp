@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MemoryStore.h"
 #include "platform/engine/Resources.h"
@@ -294,6 +295,23 @@ TEST_F(AutoplaySoak, TwoHundredLevelsKeepTheBoardRulesAndLeaveNothingBehind) {
             EXPECT_EQ(between[i].outsidePools, between[1].outsidePools);
         }
     }
+}
+
+TEST_F(AutoplaySoak, AnObjectALevelLeavesBehindFailsTheRun) {
+    SimOptions options;
+    options.seed = 4;
+    std::ostringstream out;
+    std::ostringstream err;
+    AutoPlayer player(host, options, out, err);
+    int levelsEnded = 0;
+    player.onLevelEnd = [&](const LevelReport&, const EngineFigures&, const EngineFigures&) {
+        // What a level object kept alive across the scene change would look like.
+        if (++levelsEnded == 2) Engine::DontDestroyOnLoad(Engine::CreateGameObject("Leftover"));
+    };
+    EXPECT_EQ(player.Run(4), Tools::Sim::kExitRuleBroken);
+    EXPECT_NE(err.str().find("before level"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("objects outside the pools, against"), std::string::npos) << err.str();
+    EXPECT_EQ(player.totals().played, 4) << "the run plays on and fails at its end";
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ std::optional<int> AutoPlayer::PlayLevel(int number) {
     host_.engine().LoadSceneNow(std::string(kLevelScene));
     const EngineFigures before = CountEngine();
     KeepLarger(totals_.betweenLevelsMax, before);
+    CheckNothingLeft(number, before);
     if (manager_) manager_->lastSelectedLevel = number;
     const SimLevelScene scene = BuildSimLevelScene(setUp);
     if (!scene.loaded) {
@@ -265,6 +266,27 @@ void AutoPlayer::Tally(const PlayedMove& played, LevelPlay& play) {
             break;
     }
     ++totals_.refused;
+}
+
+void AutoPlayer::CheckNothingLeft(int number, const EngineFigures& before) {
+    std::vector<std::string> left;
+    if (before.liveObjects != before.inScenes) {
+        left.push_back(std::to_string(before.liveObjects - before.inScenes) + " objects outside every scene");
+    }
+    if (before.routines > 0) left.push_back(std::to_string(before.routines) + " routines still running");
+    if (before.tweens > 0) left.push_back(std::to_string(before.tweens) + " tweens still running");
+    // The first level brings in the objects that live on (the sound players, the event system); from
+    // then on nothing more may stay behind, pools aside.
+    if (!persistentObjects_ && totals_.played >= 1) persistentObjects_ = before.outsidePools;
+    if (persistentObjects_ && before.outsidePools > *persistentObjects_) {
+        left.push_back(std::to_string(before.outsidePools) + " objects outside the pools, against " +
+                       std::to_string(*persistentObjects_) + " after the first level");
+    }
+    for (const std::string& what : left) {
+        err_ << "lumora-sim: before level " << number << " (number " << totals_.played + 1
+             << " of the run): " << what << " once the last level's scene was gone\n";
+    }
+    if (!left.empty()) ++totals_.invariantFailures;
 }
 
 void AutoPlayer::ReportNoRest(const LevelPlay& play, const std::string& after) {

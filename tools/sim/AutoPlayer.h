@@ -99,6 +99,9 @@ private:
     void EnsureALife();
     // Nothing to go on, else the exit status that ends the run.
     std::optional<int> PlayLevel(int number);
+    // Once the last level's scene is gone: nothing of it may be left (objects outside the scenes,
+    // routines, tweens, more objects outside the pools than after the first level).
+    void CheckNothingLeft(int number, const EngineFigures& before);
     // The board never came to rest after `after`: a broken rule that ends the run.
     void ReportNoRest(const LevelPlay& play, const std::string& after);
     // The board came to rest: checks its rules. False when one is broken.
@@ -125,6 +128,8 @@ private:
     // The level after the last one played, for when the stored next level has no file.
     int cursor_ = 1;
     bool seeded_ = false;
+    // Objects outside the pools between levels, once the first level has brought in what lives on.
+    std::optional<std::size_t> persistentObjects_;
 };
 
 // `lumora-sim --autoplay N` on a host whose store and resources are set; returns the exit status.
