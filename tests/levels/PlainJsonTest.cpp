@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/targets/PlainJsonCheck.h"
 #include "game/common/PlainJson.h"
 
 namespace {
@@ -17,42 +18,9 @@ namespace fs = std::filesystem;
 using Lumora::Game::Common::ParsePlainJson;
 using Json = nlohmann::json;
 
-// Equal values of equal kinds all the way down: 1, 1u and 1.0 compare equal as JSON but are not the
-// same document to a reader that asks for the kind.
-bool SameDocument(const Json& a, const Json& b) {
-    if (a.type() != b.type()) return false;
-    if (a.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other) {
-            if (it.key() != other.key() || !SameDocument(it.value(), other.value())) return false;
-        }
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!SameDocument(a[i], b[i])) return false;
-        }
-        return true;
-    }
-    return a == b;
-}
-
-std::optional<Json> GeneralParse(const std::string& text) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception&) {
-        return std::nullopt;
-    }
-}
-
 // What the plain reader makes of a text must be what the general parser makes of it, or nothing.
 void ExpectAgreement(const std::string& text, const std::string& what) {
-    const std::optional<Json> plain = ParsePlainJson(text);
-    if (!plain) return;
-    const std::optional<Json> general = GeneralParse(text);
-    ASSERT_TRUE(general) << what << ": read a text the general parser rejects";
-    EXPECT_TRUE(SameDocument(*plain, *general)) << what << ": " << plain->dump() << " vs " << general->dump();
+    EXPECT_NO_THROW(Lumora::Fuzz::RequirePlainJsonAgrees(text)) << what;
 }
 
 std::string ReadFile(const fs::path& path) {
