@@ -79,6 +79,8 @@ TEST_F(SimReplay, ARecordedRunPlaysBackToTheSameBoardAndSceneDump) {
          {"--level", Level("10").string(), "--seed", "3", "--moves", "0,0>0,1 4,2>5,2", "--idle", "100"}},
         {"a win printed after its first pass",
          {"--level", SimFixture("one_move_win.json").string(), "--moves", "2,0>3,0", "--stop-after", "pass"}},
+        // The bot arms boosters and the switch and continues twice, on a clock the run sets itself.
+        {"six levels of autoplay", {"--autoplay", "6", "--seed", "5", "--format", "json"}},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
