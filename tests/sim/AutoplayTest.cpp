@@ -103,12 +103,12 @@ private:
     fs::path root_;
 };
 
-// A level of random candies that no score wins: every attempt runs out of its two moves.
-std::string UnwinnableLevel() {
+// A level of random candies that no score wins: every attempt runs out of its moves or seconds.
+std::string UnwinnableLevel(std::string_view limitType = "Moves", int limit = 2) {
     const std::vector<std::string> rows(5, "? ? ? ? ?");
     return LevelJson(rows, {{"id", 1},
-                            {"limitType", "Moves"},
-                            {"limit", 2},
+                            {"limitType", limitType},
+                            {"limit", limit},
                             {"awardSpecialCandies", false},
                             {"goals", nlohmann::json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"},
                                                               {"score", 1000000000}}})}})
@@ -153,40 +153,70 @@ TEST(Autoplay, PlaysTheStoredNextLevelAndAWinOpensTheOneAfter) {
             ++newest;
         }
         EXPECT_EQ(std::max(1, line.values.at("next_level")), newest);
-        EXPECT_EQ(line.values.at("stars") > 0, line.won && line.values.at("stars") > 0);
+        if (!line.won) {
+            EXPECT_EQ(line.values.at("stars"), 0);
+        }
     }
     EXPECT_GT(wins, 2);
 }
 
+// The wallet at the end of a run of lost levels: the 200 coins of the first run less 60 for each
+// continue paid and 100 for each refill of lives. A continue is paid whenever the coins are there, so
+// either every continue was paid or the coins fell below the price.
+void ExpectPaidWhileItCould(const LevelLine& summary, int coinsLeft) {
+    constexpr int kInitialCoins = 200;
+    constexpr int kPrice = 60;
+    constexpr int kRefill = 100;
+    const int continues = summary.values.at("continues");
+    const int spentOnContinues = kInitialCoins - kRefill * summary.values.at("lives_refilled") - coinsLeft;
+    ASSERT_EQ(spentOnContinues % kPrice, 0) << coinsLeft;
+    const int paid = spentOnContinues / kPrice;
+    EXPECT_LE(paid, continues);
+    if (paid < continues) {
+        EXPECT_LT(coinsLeft, kPrice) << "a video while the coins were there";
+    }
+}
+
+// Every level of the run lost, each a line; the summary's values.
+LevelLine EveryLevelLost(const AutoplayRun& run, std::size_t levels, std::vector<LevelLine>& lines) {
+    std::vector<std::string> texts = Lines(run.out);
+    const LevelLine summary = ParseLevelLine("level 0 - " + texts.back());
+    texts.pop_back();
+    EXPECT_EQ(texts.size(), levels);
+    for (const std::string& text : texts) {
+        lines.push_back(ParseLevelLine(text));
+        EXPECT_FALSE(lines.back().won) << text;
+        EXPECT_EQ(lines.back().level, 1) << "a lost level is played again: " << text;
+        // A loss costs a life; out of lives the bot buys a refill or waits for the next one.
+        EXPECT_LT(lines.back().values.at("lives"), 5) << text;
+    }
+    EXPECT_GT(summary.values.at("lives_refilled") + summary.values.at("lives_waited_for"), 0);
+    return summary;
+}
+
 TEST(Autoplay, OutOfMovesItPaysForMoreWhileItHasTheCoinsThenWatchesTheVideoOrLoses) {
     const ResourceFolder resources({{1, UnwinnableLevel()}});
-    AutoplayRun run = Autoplay({"--autoplay", "12", "--seed", "5"}, resources.path());
+    const AutoplayRun run = Autoplay({"--autoplay", "12", "--seed", "5"}, resources.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::string> lines = Lines(run.out);
-    const std::string summary = lines.back();
-    lines.pop_back();
-    ASSERT_EQ(lines.size(), 12u);
-    const LevelLine summaryValues = ParseLevelLine("level 0 - " + summary);
-    const int continues = summaryValues.values.at("continues");
-    ASSERT_GT(continues, 3) << summary;
-
+    std::vector<LevelLine> lines;
+    const LevelLine summary = EveryLevelLost(run, 12, lines);
+    const int continues = summary.values.at("continues");
+    ASSERT_GT(continues, 3);
     int movesPlayed = 0;
-    int lastLives = 5;
-    for (const std::string& text : lines) {
-        SCOPED_TRACE(text);
-        const LevelLine line = ParseLevelLine(text);
-        EXPECT_FALSE(line.won);
-        EXPECT_EQ(line.level, 1) << "a lost level is played again";
-        movesPlayed += line.values.at("moves");
-        // A lost level costs a life; with none left the bot waits for the next one.
-        EXPECT_EQ(line.values.at("lives"), std::max(0, lastLives - 1));
-        lastLives = std::max(1, line.values.at("lives"));
-    }
+    for (const LevelLine& line : lines) movesPlayed += line.values.at("moves");
     // Each continue grants five more moves, and the bot plays every move it has.
     EXPECT_EQ(movesPlayed, 2 * 12 + 5 * continues);
-    // Three continues at 60 coins empty the wallet of 200 below the price; the rest came from videos.
-    EXPECT_EQ(ParseLevelLine(lines.back()).values.at("coins"), 20);
-    EXPECT_GT(summaryValues.values.at("lives_waited_for"), 0);
+    ExpectPaidWhileItCould(summary, lines.back().values.at("coins"));
+}
+
+TEST(Autoplay, OutOfTimeItBuysSecondsTheSameWayAndTheCountdownRunsAgain) {
+    const ResourceFolder resources({{1, UnwinnableLevel("Time", 6)}});
+    const AutoplayRun run = Autoplay({"--autoplay", "8", "--seed", "9"}, resources.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<LevelLine> lines;
+    const LevelLine summary = EveryLevelLost(run, 8, lines);
+    EXPECT_GT(summary.values.at("continues"), 3) << "each continue ran out of time again";
+    ExpectPaidWhileItCould(summary, lines.back().values.at("coins"));
 }
 
 TEST(Autoplay, RefusesWhatItCannotPlay) {
