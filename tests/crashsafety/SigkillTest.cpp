@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Resources.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SqliteStore.h"
+#include "tests/crashsafety/ChildProcess.h"
+#include "tests/crashsafety/ProgressConsistency.h"
+#include "tests/store/StoreTestSupport.h"
+
+namespace Lumora::CrashSafetyTests {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKills = 200;
+constexpr std::uint64_t kSeed = 20261223;
+// Each run is killed at an instant drawn up to this many times the time its first level took: long
+// enough that runs end levels, short enough that all the kills fit in a CI run. Measured as the runs go,
+// so a slower machine (a sanitizer build, a busy CI host) stretches the window to match.
+constexpr int kLevelsPerWindow = 3;
+constexpr std::chrono::milliseconds kFirstWindow{700};
+constexpr std::chrono::milliseconds kShortestWindow{400};
+constexpr std::chrono::milliseconds kLongestWindow{3000};
+// More levels than any run gets through before its kill.
+constexpr const char* kLevelsPerRun = "100000";
+
+fs::path SimPath() {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path() / "lumora-sim";
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Reads the shipped levels and configuration for the checks, as the game does.
+class ShippedResources {
+public:
+    ShippedResources() { Engine::Resources::SetRoot(std::string(LUMORA_SOURCE_DIR) + "/resources"); }
+    ~ShippedResources() { Engine::Resources::SetRoot(previous_); }
+    ShippedResources(const ShippedResources&) = delete;
+    ShippedResources& operator=(const ShippedResources&) = delete;
+
+private:
+    std::string previous_ = Engine::Resources::Root();
+};
+
+// The store as the next start finds it: opened cleanly, and holding progress play could have made
+// with everything reported so far.
+std::vector<std::string> CheckStoreAfterKill(const std::string& storeFile, const ProgressRules& rules,
+                                             const std::vector<ReportedLevelEnd>& reported) {
+    StoreTests::LogCapture log;
+    const auto store = Platform::SqliteStore::Open(storeFile);
+    std::vector<std::string> problems;
+    if (!store->IsPersistent()) problems.push_back("the store file could not be used");
+    for (const auto level : {Engine::LogLevel::Warning, Engine::LogLevel::Error}) {
+        for (const std::string& line : log.Lines(level))
+            problems.push_back("opening the store logged: " + line);
+    }
+    for (std::string& problem : CheckProgressConsistency(*store, rules))
+        problems.push_back(std::move(problem));
+    for (std::string& problem : CheckReportedProgressKept(*store, reported))
+        problems.push_back(std::move(problem));
+    return problems;
+}
+
+// The simulator plays levels back to back, each run going on from the progress the last one left, and
+// is killed at random instants: before its first level, mid-move, inside the end of a level.
+TEST(CrashSafety, ProgressKilledAtRandomInstantsOfPlayOpensWholeAndConsistent) {
+    ASSERT_TRUE(fs::exists(SimPath())) << "build lumora-sim beside the tests";
+    const ShippedResources resources;
+    const ProgressRules rules = LoadShippedRules();
+    ASSERT_FALSE(rules.levels.empty());
+    ASSERT_GT(rules.maxLives, 0);
+    const StoreTests::TempDir dir;
+    const std::string dataDir = (dir.Path() / "data").string();
+    const std::string storeFile = Platform::DataFolder::StoreFilePath(Platform::DataFolder::Resolve(dataDir));
+    const fs::path errors = dir.Path() / "sim-errors.txt";
+
+    std::mt19937_64 random(kSeed);
+    std::chrono::milliseconds window = kFirstWindow;
+    std::vector<ReportedLevelEnd> reported;
+    int wins = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill + 1 << " of " << kKills);
+        const auto started = ChildProcess::Clock::now();
+        const auto child = ChildProcess::Start(
+            SimPath(),
+            {"--autoplay", kLevelsPerRun, "--seed", std::to_string(kSeed + kill), "--data-dir", dataDir},
+            errors);
+        ASSERT_NE(child, nullptr) << "lumora-sim could not be started";
+        const std::chrono::milliseconds instant(
+            std::uniform_int_distribution<long long>(0, window.count())(random));
+        const auto firstLine = child->ReadUntil(started + instant);
+        ASSERT_TRUE(child->Kill()) << "lumora-sim ended before its kill:\n" << Read(errors);
+        if (firstLine) {
+            const auto measured = std::chrono::duration_cast<std::chrono::milliseconds>(*firstLine - started);
+            window = std::clamp((window + measured * kLevelsPerWindow) / 2, kShortestWindow, kLongestWindow);
+        }
+        for (const std::string& line : child->lines()) {
+            if (const auto end = ParseReportedLevelEnd(line)) {
+                reported.push_back(*end);
+                wins += end->won ? 1 : 0;
+            }
+        }
+        const std::vector<std::string> problems = CheckStoreAfterKill(storeFile, rules, reported);
+        ASSERT_TRUE(problems.empty()) << testing::PrintToString(problems) << "\nlumora-sim said:\n"
+                                      << Read(errors);
+    }
+    // The kills must have come while levels were being played and won, not only while runs started.
+    EXPECT_GE(static_cast<int>(reported.size()), kKills / 2) << "levels ended in all the runs";
+    EXPECT_GE(wins, 3) << "levels won in all the runs";
+    RecordProperty("levels_reported", static_cast<int>(reported.size()));
+    RecordProperty("levels_won", wins);
+}
+
+}  // namespace
+}  // namespace Lumora::CrashSafetyTests
