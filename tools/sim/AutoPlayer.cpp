@@ -238,7 +238,8 @@ std::optional<int> AutoPlayer::PlayLevel(int number) {
     report.level = number;
     report.won = won;
     report.moves = play.moves;
-    report.score = play.board.gameState.score;
+    // A won level's result was saved when its popup opened; points that straggle in after it are not.
+    report.score = win ? win->score : play.board.gameState.score;
     report.stars = win ? win->stars : 0;
     report.nextLevel = Game::Common::LevelKeys::NextLevel.Get();
     report.lives = LivesKeys::NumLives.Get();

@@ -24,7 +24,8 @@ class VediveVuravManager;
 namespace Lumora::Tools::Sim {
 
 // What one played level came to. `nextLevel`, `lives` and `coins` are read back from the store once
-// the level's end has been written there; `score` and `stars` are the attempt's own.
+// the level's end has been written there; `score` and `stars` are the attempt's own, for a win those
+// its result was saved with.
 struct LevelReport {
     int level = 0;
     bool won = false;
