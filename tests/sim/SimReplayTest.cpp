@@ -157,6 +157,9 @@ TEST_F(SimReplay, RefusesDamagedForeignAndDivergingReplaysWithAClearError) {
          "field 'data-dir': a replay does not carry --data-dir"},
         {"a field the simulator has no option for", Replaced(good, "field idle \"1\"", "field frames \"1\""),
          2, "unknown argument '--frames'"},
+        {"a checksum of a file the run does not read",
+         Replaced(good, "field idle", "field config-checksum \"fnv1a64:0\"\nfield idle"), 2,
+         "field 'config-checksum' names no file the run reads"},
         {"a field with a refused value", Replaced(good, "field idle \"1\"", "field idle \"-1\""), 2,
          "--idle needs seconds"},
         {"a touch that was never made", Replaced(good, "down 324 528", "down 325 528"), 5,
@@ -182,6 +185,24 @@ TEST_F(SimReplay, RefusesDamagedForeignAndDivergingReplaysWithAClearError) {
     const SimRun mixed = RunSimProgram({"--replay", PathOf("good.replay"), "--moves", "1,0>1,1"});
     EXPECT_EQ(mixed.exitCode, 2);
     EXPECT_NE(mixed.err.find("drop --moves"), std::string::npos) << mixed.err;
+}
+
+TEST_F(SimReplay, RefusesToPlayOnALevelFileThatChangedSinceTheRecording) {
+    const std::string level = ReadWholeFile(SimFixture("boosters.json"));
+    Write("level.json", level);
+    ASSERT_EQ(RunSimProgram(
+                  {"--level", PathOf("level.json"), "--moves", "1,0>1,1", "--record", PathOf("run.replay")})
+                  .exitCode,
+              0);
+    Write("level.json", level + "\n");
+    const SimRun changed = RunSimProgram({"--replay", PathOf("run.replay")});
+    EXPECT_EQ(changed.exitCode, 2);
+    EXPECT_NE(
+        changed.err.find("the file " + PathOf("level.json") + " has changed since the replay was recorded"),
+        std::string::npos)
+        << changed.err;
+    Write("level.json", level);
+    EXPECT_EQ(RunSimProgram({"--replay", PathOf("run.replay")}).exitCode, 0);
 }
 
 TEST_F(SimReplay, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {

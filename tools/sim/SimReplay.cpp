@@ -12,6 +12,7 @@
 #include "platform/headless/ReplayRecorder.h"
 #include "platform/headless/ReplaySession.h"
 #include "platform/store/DataFolder.h"
+#include "tools/sim/FileChecksum.h"
 
 namespace Lumora::Tools::Sim {
 
@@ -48,6 +49,36 @@ std::pair<std::string, std::string> ActionField(const SimAction& action) {
     return {"idle", Real(action.idleSeconds)};
 }
 
+// The files a run reads as the header fields that hold their checksums.
+std::vector<std::pair<std::string, std::string>> ReadFiles(const SimOptions& options) {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!options.levelFile.empty()) files.emplace_back("level-checksum", options.levelFile);
+    if (!options.configFile.empty()) files.emplace_back("config-checksum", options.configFile);
+    return files;
+}
+
+bool IsChecksumField(std::string_view name) {
+    return name.ends_with("-checksum");
+}
+
+// Why a file of the run is not the one the replay was recorded with; empty when each is (or cannot
+// be read: its load then says why).
+std::string CheckReadFiles(const SimOptions& options, const Platform::ReplayHeader& header) {
+    const std::vector<std::pair<std::string, std::string>> files = ReadFiles(options);
+    for (const auto& [name, value] : header.fields) {
+        if (!IsChecksumField(name)) continue;
+        const std::string* file = nullptr;
+        for (const auto& [field, path] : files) {
+            if (field == name) file = &path;
+        }
+        if (!file) return "field '" + name + "' names no file the run reads";
+        const std::optional<std::string> checksum = FileChecksum(*file);
+        if (checksum && *checksum != value)
+            return "the file " + *file + " has changed since the replay was recorded";
+    }
+    return {};
+}
+
 std::string ProgramText() {
     return std::string(kSimProgramName) + " " + std::string(kSimProgramVersion);
 }
@@ -59,6 +90,7 @@ std::optional<SimOptions> OptionsFromFields(const Platform::ReplayHeader& header
             error = std::string("field '").append(name).append("': a replay does not carry --").append(name);
             return std::nullopt;
         }
+        if (IsChecksumField(name)) continue;
         words.push_back("--" + name);
         words.push_back(value);
     }
@@ -70,6 +102,8 @@ std::optional<SimOptions> OptionsFromFields(const Platform::ReplayHeader& header
         return std::nullopt;
     }
     parsed.options->seed = header.seed;
+    error = CheckReadFiles(*parsed.options, header);
+    if (!error.empty()) return std::nullopt;
     return parsed.options;
 }
 
@@ -136,6 +170,10 @@ std::unique_ptr<SimReplaySession> SimReplaySession::Record(
     Platform::ReplayHeader header = Platform::NewReplayHeader(options.seed, host.frameTime());
     header.program = ProgramText();
     header.fields = ReplayFields(options);
+    for (const auto& [name, file] : ReadFiles(options)) {
+        if (const std::optional<std::string> checksum = FileChecksum(file))
+            header.fields.emplace_back(name, *checksum);
+    }
     header.store = std::move(startValues);
     std::unique_ptr<Platform::ReplayRecorder> recorder =
         Platform::ReplayRecorder::Create(options.recordFile, header, error);

@@ -36,8 +36,9 @@ struct SimReplay {
 };
 
 // Nothing, with `error` saying why, for a file that is not a replay of this program it can play: a
-// malformed or foreign file, another format version or frame time, or a field naming an option a
-// replay may not carry.
+// malformed or foreign file, another format version or frame time, a field naming an option a
+// replay may not carry, or a level or configuration file whose bytes are not those recorded (a
+// recording keeps a checksum of each beside the options).
 std::optional<SimReplay> ReadSimReplay(const std::string& path, std::string& error);
 // The same from the file's text.
 std::optional<SimReplay> ParseSimReplay(std::string_view text, std::string& error);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Lumora::Tools::Sim {
+
+// "fnv1a64:" and the 64-bit FNV-1a hash of the file's bytes in hex: enough to tell that a file
+// changed, not to guard against a forger. Nothing when the file cannot be read.
+std::optional<std::string> FileChecksum(const std::string& path);
+
+}  // namespace Lumora::Tools::Sim
