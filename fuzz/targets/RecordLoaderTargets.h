@@ -6,15 +6,13 @@
 
 #include "core/LoadResult.h"
 #include "fuzz/targets/FuzzTarget.h"
-#include "fuzz/targets/PlainJsonCheck.h"
 #include "game/common/EnumNames.h"
 #include "game/common/GameConfiguration.h"
 #include "game/common/Level.h"
 #include "game/common/LevelEnums.h"
 
 // The level and configuration readers: any text ends in a whole record or in an error that names the
-// resource; a loaded record can be read without surprises; the plain JSON reader agrees with the
-// general parser.
+// resource; a loaded record can be read without surprises.
 namespace Lumora::Fuzz {
 
 template <class T>
@@ -32,7 +30,6 @@ FuzzOutcome CheckLoadResult(const Core::LoadResult<T>& result, std::string_view 
 
 inline FuzzOutcome FuzzLevel(const std::uint8_t* data, std::size_t size) {
     constexpr std::string_view kResource = "Levels/1";
-    RequirePlainJsonAgrees(AsText(data, size));
     const auto result = Game::Common::Level::FromJsonText(AsText(data, size), kResource);
     const FuzzOutcome outcome = CheckLoadResult(result, kResource);
     if (outcome == FuzzOutcome::Accepted) {
@@ -51,7 +48,6 @@ inline FuzzOutcome FuzzLevel(const std::uint8_t* data, std::size_t size) {
 inline FuzzOutcome FuzzConfig(const std::uint8_t* data, std::size_t size) {
     using namespace Game::Common;
     constexpr std::string_view kResource = GameConfiguration::ResourcePath;
-    RequirePlainJsonAgrees(AsText(data, size));
     const auto result = GameConfiguration::FromJsonText(AsText(data, size), kResource);
     const FuzzOutcome outcome = CheckLoadResult(result, kResource);
     if (outcome == FuzzOutcome::Accepted) {

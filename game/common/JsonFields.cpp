@@ -4,8 +4,6 @@
 #include <initializer_list>
 #include <limits>
 
-#include "game/common/PlainJson.h"
-
 namespace Lumora::Game::Common {
 
 namespace {
@@ -163,8 +161,6 @@ std::string JsonFields::MissingTypeMarkerMessage(std::string_view baseTypeName) 
 }
 
 Core::LoadResult<nlohmann::json> ParseJsonDocument(std::string_view text, std::string_view resourceName) {
-    if (auto plain = ParsePlainJson(text))
-        return Core::LoadResult<nlohmann::json>::Success(std::move(*plain));
     try {
         return Core::LoadResult<nlohmann::json>::Success(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& error) {  // a syntax error, or a number out of range
