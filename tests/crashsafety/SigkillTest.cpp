@@ -59,9 +59,9 @@ private:
 };
 
 // The store as the next start finds it: opened cleanly, and holding progress play could have made
-// with everything reported so far.
+// with everything reported so far. Gives the stored "next_level" too.
 std::vector<std::string> CheckStoreAfterKill(const std::string& storeFile, const ProgressRules& rules,
-                                             const std::vector<ReportedLevelEnd>& reported) {
+                                             const std::vector<ReportedLevelEnd>& reported, int& nextLevel) {
     StoreTests::LogCapture log;
     const auto store = Platform::SqliteStore::Open(storeFile);
     std::vector<std::string> problems;
@@ -74,7 +74,14 @@ std::vector<std::string> CheckStoreAfterKill(const std::string& storeFile, const
         problems.push_back(std::move(problem));
     for (std::string& problem : CheckReportedProgressKept(*store, reported))
         problems.push_back(std::move(problem));
+    nextLevel = store->GetInt("next_level");
     return problems;
+}
+
+// The data folder of one player; a new player starts once the last one has won every level, so the
+// kills keep coming while levels are won for the first time, when a win opens the next one.
+std::string PlayerFolder(const fs::path& root, int player) {
+    return Platform::DataFolder::Resolve((root / ("player" + std::to_string(player))).string());
 }
 
 // The simulator plays levels back to back, each run going on from the progress the last one left, and
@@ -86,16 +93,17 @@ TEST(CrashSafety, ProgressKilledAtRandomInstantsOfPlayOpensWholeAndConsistent) {
     ASSERT_FALSE(rules.levels.empty());
     ASSERT_GT(rules.maxLives, 0);
     const StoreTests::TempDir dir;
-    const std::string dataDir = (dir.Path() / "data").string();
-    const std::string storeFile = Platform::DataFolder::StoreFilePath(Platform::DataFolder::Resolve(dataDir));
     const fs::path errors = dir.Path() / "sim-errors.txt";
+    int player = 1;
+    std::string dataDir = PlayerFolder(dir.Path(), player);
 
     std::mt19937_64 random(kSeed);
     std::chrono::milliseconds window = kFirstWindow;
     std::vector<ReportedLevelEnd> reported;
-    int wins = 0;
+    int ends = 0;
+    int opened = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE(testing::Message() << "kill " << kill + 1 << " of " << kKills);
+        SCOPED_TRACE(testing::Message() << "kill " << kill + 1 << " of " << kKills << ", player " << player);
         const auto started = ChildProcess::Clock::now();
         const auto child = ChildProcess::Start(
             SimPath(),
@@ -113,18 +121,25 @@ TEST(CrashSafety, ProgressKilledAtRandomInstantsOfPlayOpensWholeAndConsistent) {
         for (const std::string& line : child->lines()) {
             if (const auto end = ParseReportedLevelEnd(line)) {
                 reported.push_back(*end);
-                wins += end->won ? 1 : 0;
+                ++ends;
+                opened += end->won && end->nextLevel == end->level + 1 ? 1 : 0;
             }
         }
-        const std::vector<std::string> problems = CheckStoreAfterKill(storeFile, rules, reported);
+        int nextLevel = 0;
+        const std::vector<std::string> problems =
+            CheckStoreAfterKill(Platform::DataFolder::StoreFilePath(dataDir), rules, reported, nextLevel);
         ASSERT_TRUE(problems.empty()) << testing::PrintToString(problems) << "\nlumora-sim said:\n"
                                       << Read(errors);
+        if (nextLevel > static_cast<int>(rules.levels.size())) {
+            dataDir = PlayerFolder(dir.Path(), ++player);
+            reported.clear();
+        }
     }
-    // The kills must have come while levels were being played and won, not only while runs started.
-    EXPECT_GE(static_cast<int>(reported.size()), kKills / 2) << "levels ended in all the runs";
-    EXPECT_GE(wins, 3) << "levels won in all the runs";
-    RecordProperty("levels_reported", static_cast<int>(reported.size()));
-    RecordProperty("levels_won", wins);
+    // The kills must have come while levels were being played and opened, not only while runs started.
+    EXPECT_GE(ends, kKills / 2) << "levels ended in all the runs";
+    EXPECT_GE(opened, static_cast<int>(rules.levels.size())) << "levels opened by a win in all the runs";
+    RecordProperty("levels_ended", ends);
+    RecordProperty("levels_opened", opened);
 }
 
 }  // namespace
