@@ -216,4 +216,14 @@ TEST_F(SimReplay, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
     }
 }
 
+TEST_F(SimReplay, ARecordingNeverOverwritesTheLevelItPlays) {
+    const std::string level = ReadWholeFile(SimFixture("boosters.json"));
+    Write("level.json", level);
+    const SimRun run = RunSimProgram(
+        {"--level", PathOf("level.json"), "--idle", "1", "--record", (dir / "." / "level.json").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("it is the level file the run reads"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWholeFile(dir / "level.json"), level);
+}
+
 }  // namespace

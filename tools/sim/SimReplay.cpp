@@ -175,6 +175,14 @@ std::unique_ptr<SimReplaySession> SimReplaySession::Record(
             header.fields.emplace_back(name, *checksum);
     }
     header.store = std::move(startValues);
+    // Creating the replay truncates its file: it must not be one the run reads.
+    for (const auto& [name, file] : ReadFiles(options)) {
+        std::error_code same;
+        if (std::filesystem::equivalent(options.recordFile, file, same)) {
+            error = "it is the " + name.substr(0, name.find('-')) + " file the run reads";
+            return nullptr;
+        }
+    }
     std::unique_ptr<Platform::ReplayRecorder> recorder =
         Platform::ReplayRecorder::Create(options.recordFile, header, error);
     if (!recorder) return nullptr;
@@ -190,6 +198,13 @@ std::unique_ptr<SimReplaySession> SimReplaySession::Record(
     Platform::CrashReport::Watch(*run->session_, options.recordFile, false);
     run->crashReports_ = true;
     return run;
+}
+
+std::unique_ptr<SimReplaySession> SimReplaySession::Pin(Platform::HeadlessHost& host,
+                                                        const SimOptions& options) {
+    const Platform::ReplayHeader header = Platform::NewReplayHeader(options.seed, host.frameTime());
+    return std::unique_ptr<SimReplaySession>(
+        new SimReplaySession(Platform::ReplaySession::Record(host.engine(), header, nullptr, false)));
 }
 
 std::unique_ptr<SimReplaySession> SimReplaySession::Check(Platform::HeadlessHost& host,

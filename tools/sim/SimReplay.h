@@ -55,6 +55,9 @@ public:
                                                     std::vector<Platform::ReplayStoreEntry> startValues,
                                                     std::string& error);
     static std::unique_ptr<SimReplaySession> Check(Platform::HeadlessHost& host, Platform::Replay replay);
+    // Pins the seed and the clock as a recording does, writing nothing, so a run plays the same with
+    // and without --record.
+    static std::unique_ptr<SimReplaySession> Pin(Platform::HeadlessHost& host, const SimOptions& options);
     // Closes a recording with its end line.
     ~SimReplaySession();
     SimReplaySession(const SimReplaySession&) = delete;

@@ -114,6 +114,8 @@ int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::
             err << "lumora-sim: cannot record the replay " << options.recordFile << ": " << error << "\n";
             return kExitFileFailure;
         }
+    } else {
+        replaySession = SimReplaySession::Pin(host, options);
     }
     if (options.autoplayLevels > 0) {
         const int status = RunAutoplay(host, options, out, err);
