@@ -3,7 +3,8 @@
 
 usage: report.py TARGETS RUN_DIR
 RUN_DIR holds bench.json (Google Benchmark's JSON output) and, when the front end ran, frames.txt
-(its --frame-stats output) and time.txt (/usr/bin/time -v). Exits 1 when a target is missed.
+(its --frame-stats output), time.txt (/usr/bin/time -v) and idle.txt (elapsed, user and system
+seconds of a window showing a still scene). Exits 1 when a target is missed.
 """
 
 import json
@@ -14,7 +15,7 @@ from pathlib import Path
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 SHOWN_UNITS = {"us": "µs"}
 # Front-end figures that bench/run does not measure yet, with the reason shown beside them.
-NOT_MEASURED = {"idle-cpu": "bench/run has no idle-scene run yet"}
+NOT_MEASURED = {}
 
 
 class Target:
@@ -99,6 +100,13 @@ def app_figures(run_dir):
         text = usage.read_text(encoding="utf-8", errors="replace")
         if match := re.search(r"Maximum resident set size \(kbytes\): (\d+)", text):
             figures["peak-memory"] = int(match.group(1)) / 1024
+    idle = run_dir / "idle.txt"
+    if idle.exists():
+        # "ELAPSED USER SYSTEM" in seconds: the share of one core the idle window took.
+        if match := re.search(r"^([\d.]+) ([\d.]+) ([\d.]+)$", idle.read_text().strip(), re.M):
+            elapsed, user, system = (float(group) for group in match.groups())
+            if elapsed > 0:
+                figures["idle-cpu"] = 100 * (user + system) / elapsed
     return figures
 
 
