@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -57,7 +58,9 @@ std::string WriteEndlessLevel() {
         {"score2", 2000},
         {"score3", 3000},
     };
-    const std::string path = "/tmp/lumora_move_bench_" + std::to_string(getpid()) + ".json";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("lumora_move_bench_" + std::to_string(getpid()) + ".json"))
+            .string();
     std::ofstream(path, std::ios::binary) << level.dump();
     return path;
 }
