@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "game/common/CoinsSystem.h"
 #include "game/common/GameConfiguration.h"
@@ -39,6 +40,13 @@ std::string LivesSystem::CountdownText(Seconds timeLeft) {
 
 void LivesSystem::Awake() {
     manager_ = gameObject().GetComponent<VediveVuravManager>();
+    // The countdown ticks from frame time, so a host that runs quiet frames as one must not pass a tick.
+    Engine::Engine::Get().AddWakeProvider([self = Engine::Ref<LivesSystem>(this)](double timeScale) {
+        const LivesSystem* lives = self.get();
+        if (!lives || !lives->runningCountdown || !lives->isActiveAndEnabled() || timeScale <= 0)
+            return std::numeric_limits<double>::infinity();
+        return std::max(0.0, 1 - lives->accTime) / timeScale;
+    });
 }
 
 void LivesSystem::OnDestroy() {

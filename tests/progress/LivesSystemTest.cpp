@@ -104,6 +104,21 @@ TEST_F(LivesSystemTest, TicksOncePerSecondAndGrantsALifeAtTheDeadline) {
     EXPECT_EQ(events, expected);
 }
 
+TEST_F(LivesSystemTest, AHostSkippingQuietFramesTicksOnTheSameFramesAsOneThatRunsThemAll) {
+    LivesKeys::NumLives.Set(4);
+    LivesSystem& lives = *StartManager(5, 3).livesSystem;
+    Record(lives);
+    host.SetSkipQuietFrames(true);
+    lives.RemoveLife();
+
+    host.Step(170);
+    EXPECT_EQ(lives.timeSpan, seconds(1));
+    host.Step(20);
+    EXPECT_EQ(LivesKeys::NumLives.Get(), 4);
+    const std::vector<Event> expected = {{3, 3}, {3, 2}, {3, 1}, {3, 0}, {3, std::nullopt}, {4, 3}};
+    EXPECT_EQ(events, expected);
+}
+
 TEST_F(LivesSystemTest, CountdownEndsAtTheMaximum) {
     LivesKeys::NumLives.Set(5);
     LivesSystem& lives = *StartManager(5, 2).livesSystem;
