@@ -42,8 +42,8 @@ constexpr std::string_view kLevelScene = "AutoplayLevel";
 // A level the bot has not ended after this many actions counts as one that never ends.
 constexpr int kMaxActionsPerLevel = 5000;
 
-// The wall clock of a run stands still at a fixed moment, moved on only when the player waits for a
-// life, so lives come back the same way in every run of a seed.
+// The wall clock of a run starts at a fixed moment (the run's session moves it on with game time, and
+// the player moves it when waiting for a life), so lives come back the same way in every run of a seed.
 class PinnedClock {
 public:
     PinnedClock() {
