@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ public:
     std::uint8_t CodeAt(int x, int y) const { return codes_[PaddedIndex(x, y)]; }
     // Whether the candy at a padded index lies in a line of three or more along `step` (1: the row,
     // stride(): the column). Only two cells each way can matter; the border stops every look at the edge.
-    bool InLineOfThree(int padded, int step) const {
+    bool InLineOfThree(int padded, std::ptrdiff_t step) const {
         const std::uint8_t* cell = codes_.data() + padded;
         const std::uint8_t color = *cell;
         if (!IsCandyCode(color)) return false;
@@ -64,7 +65,7 @@ public:
     }
     // Whether exchanging the pieces of cell `first` and its neighbour `first + step` (step 1: right,
     // stride(): below) would put either of them in a line of three, as if tested on the exchanged grid.
-    bool ExchangeMakesLine(int first, int step) const {
+    bool ExchangeMakesLine(int first, std::ptrdiff_t step) const {
         const std::uint8_t* a = codes_.data() + first;
         const std::uint8_t* b = a + step;
         const std::uint8_t p = *a;
@@ -72,7 +73,7 @@ public:
         if (p == q) return InAnyLineOfThree(first) || InAnyLineOfThree(first + step);
         // After the exchange a holds q and b holds p. Along the exchange a line through a can only run
         // away from b and one through b away from a; across it, the neighbours are unchanged.
-        const int across = step == 1 ? stride_ : 1;
+        const std::ptrdiff_t across = step == 1 ? stride_ : 1;
         const bool aLines =
             IsCandyCode(q) && ((a[-step] == q && a[-2 * step] == q) || PairAround(a, q, across));
         return aLines || (IsCandyCode(p) && ((b[step] == p && b[2 * step] == p) || PairAround(b, p, across)));
@@ -80,7 +81,7 @@ public:
 
     static bool IsCandyCode(std::uint8_t code) { return code < kNonCandy; }
     // Two cells of `color` next to `cell` along `step` that would make a line of three with it.
-    static bool PairAround(const std::uint8_t* cell, std::uint8_t color, int step) {
+    static bool PairAround(const std::uint8_t* cell, std::uint8_t color, std::ptrdiff_t step) {
         const bool before = cell[-step] == color;
         const bool after = cell[step] == color;
         return (before && (after || cell[-2 * step] == color)) || (after && cell[2 * step] == color);

@@ -9,8 +9,9 @@ namespace {
 // Maximal runs of three or more equal candies along `lines` lines of `length` cells. Line l starts at
 // first + l * lineStep in the code grid and at l * tileLineStep among the pieces; its cells follow at
 // cellStep and tileCellStep.
-std::vector<Match> DetectRuns(const BoardGrid& grid, MatchType type, int lines, int length, int lineStep,
-                              int cellStep, int tileLineStep, int tileCellStep) {
+std::vector<Match> DetectRuns(const BoardGrid& grid, MatchType type, int lines, int length,
+                              std::ptrdiff_t lineStep, std::ptrdiff_t cellStep, int tileLineStep,
+                              int tileCellStep) {
     std::vector<Match> matches;
     const std::uint8_t* first = grid.FirstCode();
     for (int line = 0; line < lines; ++line) {

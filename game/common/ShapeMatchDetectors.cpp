@@ -80,7 +80,7 @@ std::vector<Match> DetectShapes(const BoardGrid& grid, MatchType type, const std
     const int height = grid.height();
     const int lastAnchor = grid.width() - 3;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = grid.FirstCode() + y * stride;
+        const std::uint8_t* row = grid.FirstCode() + static_cast<std::ptrdiff_t>(y) * stride;
         for (int x = 0; x <= lastAnchor; ++x) {
             const std::uint8_t* anchor = row + x;
             const std::uint8_t color = *anchor;

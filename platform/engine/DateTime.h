@@ -34,7 +34,7 @@ struct DateTime {
     DateTime AddDays(int days) const { return {ticks + days * kTicksPerDay}; }
     double SecondsSince(DateTime earlier) const;
 
-    friend auto operator<=>(DateTime, DateTime) = default;
+    friend auto operator<=>(DateTime, DateTime) = default;  // NOLINT(modernize-use-nullptr): no pointer here
 };
 
 }  // namespace Lumora::Engine

@@ -186,8 +186,8 @@ public:
 
     static ColliderRecord& RecordOf(b2Fixture& fixture) {
         // Box2D keeps user data as an integer; it holds the record's address.
-        return *reinterpret_cast<ColliderRecord*>(
-            fixture.GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+        return *reinterpret_cast<ColliderRecord*>(fixture.GetUserData().pointer);
     }
 
 private:

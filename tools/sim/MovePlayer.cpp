@@ -96,8 +96,9 @@ bool MovePlayer::AtRest() const {
 
 Engine::Vec2 MovePlayer::ScreenPosition(const Cell& cell) const {
     const Engine::Camera* camera = Engine::Camera::main();
-    const auto index = static_cast<std::size_t>(cell.x + cell.y * board_.width());
-    return camera ? camera->WorldToScreenPoint(board_.tilePositions[index]) : Engine::Vec2{};
+    const int index = cell.x + cell.y * board_.width();
+    return camera ? camera->WorldToScreenPoint(board_.tilePositions[static_cast<std::size_t>(index)])
+                  : Engine::Vec2{};
 }
 
 void MovePlayer::Press(const Cell& cell) {
