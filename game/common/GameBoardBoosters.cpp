@@ -13,7 +13,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Tween.h"
 
 namespace Lumora::Game::Common {
@@ -24,10 +23,6 @@ constexpr float kSwitchSeconds = 0.25f;
 // The switched piece is drawn above the others while it moves.
 constexpr int kSwitchingSortingOrder = 1;
 constexpr float kGiftAttemptSeconds = 1.2f;
-
-void SetSortingOrder(Tile& tile, int order) {
-    if (Engine::SpriteRenderer* renderer = tile.sprite()) renderer->sortingOrder = order;
-}
 
 // Pieces a tap booster cannot be used on; the booster stays armed.
 bool RefusesTapBooster(const Tile& tile) {
@@ -118,7 +113,7 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     const int dy = std::abs(s / w - t / w);
     if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
 
-    SetSortingOrder(*selected, kSwitchingSortingOrder);
+    selected->SetSortingOrder(kSwitchingSortingOrder);
     // To the cells' centres rather than where the pieces are: one of them may still be falling.
     for (Tile* piece : {selected, other}) Engine::Tweens::Cancel(piece->gameObject());
     Engine::Tweens::MoveTo(selected->gameObject(), tilePositions[static_cast<std::size_t>(t)], kSwitchSeconds)
@@ -141,7 +136,7 @@ Engine::Routine GameBoard::SwitchBoosterRoutine(TileRef selected, Engine::Ref<UI
                                                 BoosterType type) {
     co_await Engine::Wait(kSwitchSeconds);
     switchingViaBooster_ = false;
-    if (Tile* piece = selected.get()) SetSortingOrder(*piece, 0);
+    if (Tile* piece = selected.get()) piece->SetSortingOrder(0);
     LeaveBoosterMode();
     // Without a match the board still settles: a piece switched above an empty cell falls, a
     // collectable switched to the bottom is collected, and the resting board gets its hint and end check.

@@ -11,7 +11,6 @@
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Physics2D.h"
-#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Tween.h"
 
 namespace Lumora::Game::Common {
@@ -23,10 +22,6 @@ constexpr float kSwapSeconds = 0.25f;
 constexpr float kRefusedLegSeconds = 0.2f;
 // The dragged piece is drawn above the others while it moves.
 constexpr int kSwappingSortingOrder = 1;
-
-void SetSortingOrder(Tile& tile, int order) {
-    if (Engine::SpriteRenderer* renderer = tile.sprite()) renderer->sortingOrder = order;
-}
 
 bool IsBlocker(const Tile& tile) {
     return tile.kind() == PieceKind::SpecialBlock;
@@ -107,7 +102,7 @@ void GameBoard::DragOnto(Tile& selected, Tile& target) {
     if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
 
     if (std::function<void()> resolve = FindCombo(target, selected)) {
-        SetSortingOrder(selected, kSwappingSortingOrder);
+        selected.SetSortingOrder(kSwappingSortingOrder);
         currentlySwapping = true;
         const Engine::Vec3 from = selected.transform().position();
         MoveTo(selected, target.transform().position(), kSwapSeconds);
@@ -125,7 +120,7 @@ void GameBoard::DragOnto(Tile& selected, Tile& target) {
         return (a == &target && b == &selected) || (a == &selected && b == &target);
     });
     if (matches) {
-        SetSortingOrder(selected, kSwappingSortingOrder);
+        selected.SetSortingOrder(kSwappingSortingOrder);
         currentlySwapping = true;
         const Engine::Vec3 from = selected.transform().position();
         MoveTo(selected, target.transform().position(), kSwapSeconds);
@@ -140,7 +135,7 @@ void GameBoard::DragOnto(Tile& selected, Tile& target) {
     }
 
     // Neighbours that make nothing: there and back, and no move is spent.
-    SetSortingOrder(selected, kSwappingSortingOrder);
+    selected.SetSortingOrder(kSwappingSortingOrder);
     currentlySwapping = true;
     MoveTo(selected, tilePositions[static_cast<std::size_t>(t)], kRefusedLegSeconds);
     MoveTo(target, tilePositions[static_cast<std::size_t>(s)], kRefusedLegSeconds);
@@ -177,14 +172,14 @@ void GameBoard::ExchangeSwappedPieces(Tile& selected, Tile& target, bool recordC
 Engine::Routine GameBoard::MatchingSwapRoutine(TileRef selected, TileRef target) {
     co_await Engine::Wait(kSwapSeconds);
     currentlySwapping = false;
-    if (Tile* piece = selected.get()) SetSortingOrder(*piece, 0);
+    if (Tile* piece = selected.get()) piece->SetSortingOrder(0);
     HandleMatches(true);
 }
 
 Engine::Routine GameBoard::ComboSwapRoutine(TileRef selected, std::function<void()> resolve) {
     co_await Engine::Wait(kSwapSeconds);
     currentlySwapping = false;
-    if (Tile* piece = selected.get()) SetSortingOrder(*piece, 0);
+    if (Tile* piece = selected.get()) piece->SetSortingOrder(0);
     resolve();
 }
 
@@ -198,7 +193,7 @@ Engine::Routine GameBoard::RefusedSwapRoutine(TileRef selected, TileRef target) 
     }
     co_await Engine::Wait(kRefusedLegSeconds);
     currentlySwapping = false;
-    if (Tile* piece = selected.get()) SetSortingOrder(*piece, 0);
+    if (Tile* piece = selected.get()) piece->SetSortingOrder(0);
     for (const TileRef& ref : {selected, target}) {
         if (Tile* piece = ref.get()) piece->transform().SetLocalRotation(0);
     }

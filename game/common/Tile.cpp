@@ -45,6 +45,10 @@ Engine::SpriteRenderer* Tile::sprite() const {
     return sprite_.get();
 }
 
+void Tile::SetSortingOrder(int order) const {
+    if (Engine::SpriteRenderer* renderer = sprite()) renderer->sortingOrder = order;
+}
+
 void Tile::PlaceEffect(Core::ObjectPool* pool) const {
     if (!pool) return;
     if (Engine::GameObject* effect = pool->GetObject())

@@ -59,6 +59,8 @@ public:
     std::optional<TileScoreType> ScoreCategory() const;
     // The piece's sprite, or null.
     Engine::SpriteRenderer* sprite() const;
+    // Draws the piece above (a higher order) or level with the others.
+    void SetSortingOrder(int order) const;
     // Fires an animator trigger when the piece is active and can animate.
     void FireTrigger(std::string_view trigger) const;
 
