@@ -27,6 +27,7 @@
 #include "platform/headless/ReplayFile.h"
 #include "platform/headless/ReplaySession.h"
 #include "platform/headless/SceneDump.h"
+#include "platform/locale/Localization.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -257,6 +258,8 @@ int Run(const Options& options, Clock::time_point started) {
         store = Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataFolder));
         Engine::Store::Use(store.get());
     }
+    // The saved language comes from the store, so the words load once it is in use.
+    Platform::Locale::LoadFromResources();
     const int width = replay ? replay->header.screenWidth : options.width;
     const int height = replay ? replay->header.screenHeight : options.height;
     std::optional<long> replayFrames;

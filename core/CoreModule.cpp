@@ -7,6 +7,7 @@
 #include "core/BaseScene.h"
 #include "core/CoreTemplates.h"
 #include "core/FrameworkDemo.h"
+#include "core/LocalizedText.h"
 #include "core/PlaySound.h"
 #include "core/SceneTransition.h"
 #include "core/SetFps.h"
@@ -33,6 +34,7 @@ void RegisterCoreTypes() {
     TypeRegistry::Register<BackgroundMusic>("Lumora.Core.BackgroundMusic");
     TypeRegistry::Register<PlaySound>("Lumora.Core.PlaySound");
     TypeRegistry::Register<SpriteSwapper>("Lumora.Core.SpriteSwapper");
+    TypeRegistry::Register<LocalizedText>("Lumora.Core.LocalizedText");
 }
 
 void RegisterCoreModule() {
