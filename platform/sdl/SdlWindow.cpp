@@ -4,20 +4,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace Lumora::Platform {
 
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, the same in GL and GLES
+
+// The GL_RENDERER string of a GL renderer's context, current once SDL made the renderer.
+std::string GlRendererOf(const SDL_RendererInfo& info) {
+    if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+void UseSoftwareHints() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Else the window's pixels go out through a GL texture, which loads a GL stack for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     std::unique_ptr<SdlWindow> window(new SdlWindow());
-    if (options.software) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // Else the window's pixels go out through a GL texture, which loads a GL stack for nothing.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    RendererFacts facts;
+    facts.softwareOption = options.software;
+    if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) facts.renderDriverVariable = driver;
+    facts.gpuDevicePresent = GpuDevicePresent();
+    RendererChoice choice = ChooseRenderer(facts);
+    // Decided before the window exists, so no GL stack is loaded and its framebuffer is the window's own.
+    if (choice.kind == RendererKind::Software) UseSoftwareHints();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -28,15 +54,33 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         Engine::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    const Uint32 rendererFlags =
-        options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-    window->sdlRenderer_ = SDL_CreateRenderer(window->window_, -1, rendererFlags);
+    if (choice.kind == RendererKind::Probe) {
+        // The probe is the renderer itself: a GPU keeps it, so its GL context is made only once.
+        window->sdlRenderer_ =
+            SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        facts.probed = true;
+        SDL_RendererInfo probed;
+        if (window->sdlRenderer_ && SDL_GetRendererInfo(window->sdlRenderer_, &probed) == 0) {
+            facts.acceleratedName = probed.name;
+            facts.glRenderer = GlRendererOf(probed);
+        }
+        choice = ChooseRenderer(facts);
+        if (choice.kind == RendererKind::Software) {
+            if (window->sdlRenderer_) SDL_DestroyRenderer(window->sdlRenderer_);
+            window->sdlRenderer_ = nullptr;
+            UseSoftwareHints();
+        }
+    }
     if (!window->sdlRenderer_)
         window->sdlRenderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window->sdlRenderer_) {
         Engine::Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
+    Engine::Log::Info(std::string(choice.kind == RendererKind::Software
+                                      ? "Renderer: software, straight to the window"
+                                      : "Renderer: accelerated") +
+                      " (" + choice.reason + ")");
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(window->sdlRenderer_, &info) == 0) {
         window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
