@@ -12,7 +12,7 @@ BoardScene::BoardScene() : previousRoot_(Engine::Resources::Root()) {
     Engine::Log::SetSink([](Engine::LogLevel level, std::string_view) {});
     Engine::Random::InitState(1);
     Game::Common::RegisterBoardTemplates(host_.engine());
-    parts_ = Game::Common::BuildBoardAssembly();
+    parts_ = Game::Scenes::BuildBoardAssembly();
     parts_.board->InitializeObjectPools();
 }
 

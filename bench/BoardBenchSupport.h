@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "game/common/BoardAssembly.h"
 #include "game/common/GameBoard.h"
+#include "game/scenes/BoardAssembly.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace Lumora::Bench {
@@ -24,7 +24,7 @@ public:
 private:
     std::string previousRoot_;
     Platform::HeadlessHost host_;
-    Game::Common::BoardAssembly parts_;
+    Game::Scenes::BoardAssembly parts_;
 };
 
 // The path of a shipped level file.

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CoreTemplates.h"
-#include "game/common/BoardAssembly.h"
 #include "game/common/BoardTemplates.h"
 #include "game/common/GameBoard.h"
+#include "game/scenes/BoardAssembly.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -78,7 +78,7 @@ public:
         Game::Common::RegisterBoardTemplates(host_.engine());
         Core::RegisterCoreTemplates();
         Core::CreateAudioManagers();
-        parts_ = Game::Common::BuildBoardAssembly();
+        parts_ = Game::Scenes::BuildBoardAssembly();
         board().InitializeObjectPools();
         Engine::CreateGameObject("InputDriver").AddComponent<BoardInputDriver>().board = &board();
         board().levelFile = levelFile_;
@@ -139,7 +139,7 @@ private:
     std::string levelFile_;
     Engine::MemoryStore store_;
     Platform::HeadlessHost host_;
-    Game::Common::BoardAssembly parts_;
+    Game::Scenes::BoardAssembly parts_;
     bool loaded_ = false;
     std::uint64_t moves_ = 0;
     std::uint64_t frames_ = 0;

@@ -26,6 +26,12 @@ public:
     int height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
     int CellIndex(int x, int y) const { return x + y * width_; }
+    // Whether two cells of the board share a side: the only pairs a swap or a switch exchanges.
+    bool AreDirectNeighbours(int cellA, int cellB) const {
+        const int dx = cellA % width_ - cellB % width_;
+        const int dy = cellA / width_ - cellB / width_;
+        return dx * dx + dy * dy == 1;
+    }
 
     // The piece of a cell; null for an empty cell or outside the board.
     Tile* Get(int x, int y) const { return Contains(x, y) ? tiles_[CellIndex(x, y)].get() : nullptr; }

@@ -33,7 +33,7 @@ void CheckCells(const GameBoard& board, std::vector<std::string>& problems) {
                     problems.push_back("cell " + Cell(x, y) + " is empty");
                 continue;
             }
-            if (piece->kind() == PieceKind::SpecialBlock) belowBlocker = true;
+            if (piece->IsBlocker()) belowBlocker = true;
             const int index = x + y * board.width();
             if (const auto [it, fresh] = seen.emplace(piece, index); !fresh) {
                 problems.push_back("piece '" + piece->gameObject().name + "' stands in " +

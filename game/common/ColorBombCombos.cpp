@@ -11,10 +11,6 @@ namespace Lumora::Game::Common {
 
 namespace {
 
-bool IsColorBomb(const Tile* tile) {
-    return tile && tile->kind() == PieceKind::ColorBomb;
-}
-
 // The piece of the pair of that kind: the first when it is one, else the second.
 Tile* PieceOfKind(const TileRef& first, const TileRef& second, PieceKind kind) {
     Tile* a = first.get();
@@ -62,7 +58,7 @@ void ColorBombCombo::TurnCandiesIntoSpecials(GameBoard& board, const std::vector
 void TwoColorBombCombo::Resolve(GameBoard& board, const std::vector<TileRef>& tiles, FxPool* fxPool) {
     for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
         Tile* piece = it->get();
-        if (piece && (piece->IsCandy() || IsColorBomb(piece))) board.ExplodeTileNonRecursive(piece);
+        if (piece && (piece->IsCandy() || piece->IsColorBomb())) board.ExplodeTileNonRecursive(piece);
     }
     PlayBoardSound("ColorBomb");
     board.ApplyGravity();

@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
+#include "game/common/BoardDisplay.h"
 #include "game/common/BoardSounds.h"
 #include "game/common/FxPool.h"
 #include "game/common/PieceComponents.h"
 #include "game/common/TilePool.h"
 #include "game/common/VediveVuravManager.h"
-#include "game/scenes/GameScene.h"
-#include "game/ui/GameUi.h"
 #include "platform/engine/Tween.h"
 
 namespace Lumora::Game::Common {
@@ -47,14 +46,27 @@ void GameBoard::AnimBoardAndBg() {
 
 void GameBoard::UpdateScore(int score) {
     gameState.score += score;
-    if (UI::GameUi* ui = gameUi.get()) {
+    if (BoardDisplay* ui = gameUi.get()) {
         ui->SetScore(gameState.score);
         ui->SetProgressBar(gameState.score);
     }
 }
 
+void GameBoard::RefreshGoals() {
+    // The goal is met at the refresh that first sees the last chocolate gone, as the goal row shows it.
+    if (gameState.destroyedAllChocolates) {
+        for (const auto& goal : level.goals) {
+            auto* chocolate = dynamic_cast<DestroyAllChocolateGoal*>(goal.get());
+            if (!chocolate || chocolate->completed) continue;
+            chocolate->completed = true;
+            PlayBoardSound("ReachedGoal");
+        }
+    }
+    if (BoardDisplay* ui = gameUi.get()) ui->UpdateGoals(gameState);
+}
+
 void GameBoard::UpdateLimitText() {
-    UI::GameUi* ui = gameUi.get();
+    BoardDisplay* ui = gameUi.get();
     if (!ui) return;
     if (level.limitType == LimitType::Moves) {
         ui->SetLimit(currentLimit);
@@ -92,7 +104,7 @@ Engine::Routine GameBoard::StartCountdown() {
         UpdateLimitText();
         co_await Engine::Wait(1.0);
     }
-    if (Scenes::GameScene* scene = gameScene.get()) scene->CheckEndGame();
+    if (checkEndGame) checkEndGame();
 }
 
 void GameBoard::ClearSuggestedMatch() {

@@ -22,17 +22,10 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
-namespace Lumora::Game::Scenes {
-class GameScene;
-}
-namespace Lumora::Game::UI {
-class BoosterBar;
-class BuyBoosterButton;
-class GameUi;
-}  // namespace Lumora::Game::UI
-
 namespace Lumora::Game::Common {
 
+class BoardDisplay;
+class BoosterButton;
 class FxPool;
 class TilePool;
 
@@ -56,9 +49,8 @@ public:
     static inline Engine::Ref<GameBoard> instance;
 
     // ----- set in the scene -----
-    Engine::Ref<Scenes::GameScene> gameScene;
-    Engine::Ref<UI::GameUi> gameUi;
-    Engine::Ref<UI::BoosterBar> boosterBar;
+    // The heads-up display; none in tools.
+    Engine::Ref<BoardDisplay> gameUi;
     Engine::Ref<TilePool> tilePool;
     Engine::Ref<FxPool> fxPool;
     // Its vertical position is the vertical centre of the grid.
@@ -79,6 +71,21 @@ public:
     std::string configFile;
     // Why the last LoadLevel or ResetLevelData failed; empty after a success.
     std::string loadError;
+
+    // ----- the level scene's hooks -----
+    // The board tells the scene around it what happened through these; the scene plugs them in. A board
+    // without a scene (tools, the rules alone) leaves them empty and plays on.
+    // After every settle, and when the countdown runs out: the scene decides whether the level ends.
+    std::function<void()> checkEndGame;
+    // The end-of-level award starts (its notice), and has ended (the win popup).
+    std::function<void()> awardStarted;
+    std::function<void()> awardFinished;
+    // A board without a move is being made anew.
+    std::function<void()> boardRegenerating;
+    // A cascade earned praise.
+    std::function<void(ComplimentType)> showCompliment;
+    // A level was laid out: the booster buttons show what it offers.
+    std::function<void(const Level&)> showBoosters;
 
     // ----- level state -----
     // The current record; its cells' element types are the live element state of the board.
@@ -173,6 +180,8 @@ public:
 
     // ----- score, limit and play -----
     void UpdateScore(int score);
+    // Completes a chocolate goal the first time every chocolate is gone, then refreshes the display.
+    void RefreshGoals();
     void UpdateLimitText();
     void StartGame();
     void EndGame();
@@ -240,7 +249,6 @@ private:
     // with.
     bool ShowColorBombHint();
     void AddToSuggestedMatch(Tile& piece);
-    void OpenRegenLevelPopup();
 
     // Scratch list of HighlightRandomMatch, kept to spare an allocation per hint.
     std::vector<Swap> hintCandidates_;
@@ -387,20 +395,20 @@ public:
     // Booster mode belongs to the level scene (its overlay, prompt and armed button): the scene plugs
     // its EnableBoosterMode and DisableBoosterMode in here. The booster buttons arm through
     // RequestBoosterMode, the booster handlers leave through LeaveBoosterMode.
-    std::function<void(UI::BuyBoosterButton&)> armBoosterMode;
+    std::function<void(BoosterButton&)> armBoosterMode;
     std::function<void()> disarmBoosterMode;
-    void RequestBoosterMode(UI::BuyBoosterButton& button);
+    void RequestBoosterMode(BoosterButton& button);
     void LeaveBoosterMode();
 
     // One frame of booster mode for the lollipop, bomb and colour bomb: the press applies the button's
     // booster to the piece under it, uses one and settles the board. A press off the board leaves
     // booster mode unused; one on an unbreakable block or a collectable keeps it armed.
-    void HandleBoosterInput(UI::BuyBoosterButton& button);
+    void HandleBoosterInput(BoosterButton& button);
     // One frame of booster mode for the switch: press a piece and drag onto a direct neighbour, and the
     // two change places whatever they are, match or not, without spending a move.
-    void HandleSwitchBoosterInput(UI::BuyBoosterButton& button);
+    void HandleSwitchBoosterInput(BoosterButton& button);
     // One of the button's booster used from the stored stock (never below 0), shown on the button.
-    void ConsumeBooster(UI::BuyBoosterButton& button);
+    void ConsumeBooster(BoosterButton& button);
     // The piece and its chain explode and score, breaking elements and neighbouring blockers, but the
     // pieces count towards no goal (blockers and elements broken on the way still do).
     void ExplodeTileViaBooster(Tile* tile);
@@ -416,7 +424,7 @@ public:
 private:
     // The piece under a screen position when it is on the board; null otherwise.
     Tile* BoardPieceAt(Engine::Vec2 screenPosition) const;
-    Engine::Routine SwitchBoosterRoutine(TileRef selected, Engine::Ref<UI::BuyBoosterButton> button,
+    Engine::Routine SwitchBoosterRoutine(TileRef selected, Engine::Ref<BoosterButton> button,
                                          BoosterType type);
     // The stored stock of the type less one, never below 0; returns it.
     static int UseBoosterStock(BoosterType type);

@@ -1,15 +1,14 @@
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
+#include "game/common/BoardDisplay.h"
 #include "game/common/BoardSounds.h"
 #include "game/common/Booster.h"
+#include "game/common/BoosterButton.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/SpecialBlock.h"
-#include "game/ui/BoosterBar.h"
-#include "game/ui/GameUi.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -25,15 +24,14 @@ constexpr int kSwitchingSortingOrder = 1;
 constexpr float kGiftAttemptSeconds = 1.2f;
 
 // Pieces a tap booster cannot be used on; the booster stays armed.
+// A tap booster leaves unbreakable blocks and collectables alone and stays armed.
 bool RefusesTapBooster(const Tile& tile) {
-    if (tile.kind() == PieceKind::Collectable) return true;
-    return tile.kind() == PieceKind::SpecialBlock &&
-           static_cast<const SpecialBlock&>(tile).type == SpecialBlockType::Unbreakable;
+    return tile.IsCollectable() || tile.IsUnbreakable();
 }
 
 }  // namespace
 
-void GameBoard::RequestBoosterMode(UI::BuyBoosterButton& button) {
+void GameBoard::RequestBoosterMode(BoosterButton& button) {
     if (armBoosterMode) {
         armBoosterMode(button);
     } else {
@@ -66,7 +64,7 @@ Tile* GameBoard::BoardPieceAt(Engine::Vec2 screenPosition) const {
     return CellIndexOf(piece) >= 0 ? piece : nullptr;
 }
 
-void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
+void GameBoard::HandleBoosterInput(BoosterButton& button) {
     if (!Engine::Input::pointerDown()) return;
     Tile* piece = BoardPieceAt(Engine::Input::pointerPosition());
     if (!piece) {
@@ -87,7 +85,7 @@ void GameBoard::HandleBoosterInput(UI::BuyBoosterButton& button) {
     selectedTile = CellIndexOf(touched.get()) >= 0 ? touched : TileRef();
 }
 
-void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
+void GameBoard::HandleSwitchBoosterInput(BoosterButton& button) {
     const Engine::Vec2 pointer = Engine::Input::pointerPosition();
     // One armed switch exchanges once: touches during its exchange are not a second one.
     if (Engine::Input::pointerDown() && !switchingViaBooster_) {
@@ -108,10 +106,7 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     if (!other || other == selected) return;
     const int s = CellIndexOf(selected);
     const int t = CellIndexOf(other);
-    const int w = width();
-    const int dx = std::abs(s % w - t % w);
-    const int dy = std::abs(s / w - t / w);
-    if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
+    if (!grid_.AreDirectNeighbours(s, t)) return;
 
     selected->SetSortingOrder(kSwitchingSortingOrder);
     // To the cells' centres rather than where the pieces are: one of them may still be falling.
@@ -121,18 +116,18 @@ void GameBoard::HandleSwitchBoosterInput(UI::BuyBoosterButton& button) {
     Engine::Tweens::MoveTo(other->gameObject(), tilePositions[static_cast<std::size_t>(s)], kSwitchSeconds)
         .SetEase(Engine::Ease::Linear);
     // A four made by the switch is striped the way the switch went, as a swap's is.
-    swapDirection = dx == 0 ? SwapDirection::Vertical : SwapDirection::Horizontal;
+    swapDirection = s % width() == t % width() ? SwapDirection::Vertical : SwapDirection::Horizontal;
     ExchangeSwappedPieces(*selected, *other, true);
     selectedTile = {};
     possibleSwaps = DetectPossibleSwaps();
     switchingViaBooster_ = true;
-    StartRoutine(SwitchBoosterRoutine(TileRef(selected), Engine::Ref<UI::BuyBoosterButton>(&button),
-                                      button.boosterType));
+    StartRoutine(
+        SwitchBoosterRoutine(TileRef(selected), Engine::Ref<BoosterButton>(&button), button.boosterType));
 }
 
 // Timed by the board, not by the tween: a piece taken off the board mid-switch stops its tween, and
 // booster mode must end all the same.
-Engine::Routine GameBoard::SwitchBoosterRoutine(TileRef selected, Engine::Ref<UI::BuyBoosterButton> button,
+Engine::Routine GameBoard::SwitchBoosterRoutine(TileRef selected, Engine::Ref<BoosterButton> button,
                                                 BoosterType type) {
     co_await Engine::Wait(kSwitchSeconds);
     switchingViaBooster_ = false;
@@ -141,7 +136,7 @@ Engine::Routine GameBoard::SwitchBoosterRoutine(TileRef selected, Engine::Ref<UI
     // Without a match the board still settles: a piece switched above an empty cell falls, a
     // collectable switched to the bottom is collected, and the resting board gets its hint and end check.
     if (!HandleMatches(true)) StartRoutine(ApplyGravityAsync(0));
-    if (UI::BuyBoosterButton* shown = button.get()) {
+    if (BoosterButton* shown = button.get()) {
         ConsumeBooster(*shown);
     } else {
         UseBoosterStock(type);
@@ -156,7 +151,7 @@ int GameBoard::UseBoosterStock(BoosterType type) {
     return left;
 }
 
-void GameBoard::ConsumeBooster(UI::BuyBoosterButton& button) {
+void GameBoard::ConsumeBooster(BoosterButton& button) {
     button.UpdateAmount(UseBoosterStock(button.boosterType));
 }
 
@@ -177,7 +172,7 @@ void GameBoard::ExplodeTileViaBooster(Tile* tile) {
         PlayBoardSound("CandyMatch");
     }
     UpdateScore(score);
-    if (UI::GameUi* ui = gameUi.get()) ui->UpdateGoals(gameState);
+    RefreshGoals();
 }
 
 Engine::Routine GameBoard::GiftABoosterAtStartingOfTheLevel() {

@@ -4,7 +4,6 @@
 #include "game/common/Candy.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameplayConstants.h"
-#include "game/scenes/GameScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Tween.h"
@@ -47,8 +46,7 @@ std::optional<int> GameBoard::PickAwardCell() const {
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
     currentlyAwarding = true;
     co_await Engine::Wait(kAwardStartDelay);
-    if (Scenes::GameScene* scene = gameScene.get())
-        scene->RequestPopup(Scenes::EndPopups::kSpecialCandiesAward);
+    if (awardStarted) awardStarted();
     co_await Engine::Wait(kAwardPopupTime);
     if (Candy* candy = Candy::instance.get()) candy->SetCandyLayer();
 
@@ -79,7 +77,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
 
     co_await ExplodeAwardedCandiesAsync();
     awardRoutine_ = {};
-    if (Scenes::GameScene* scene = gameScene.get()) scene->OpenWinPopup();
+    if (awardFinished) awardFinished();
 }
 
 void GameBoard::CreateAwardedCandy(int x, int y, CandyColor fallbackColor) {

@@ -1,14 +1,13 @@
 #include <vector>
 
 #include "core/ListShuffle.h"
+#include "game/common/BoardDisplay.h"
 #include "game/common/BoardSounds.h"
 #include "game/common/Collectable.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/SpecialBlock.h"
 #include "game/common/TilePool.h"
-#include "game/scenes/GameScene.h"
-#include "game/ui/GameUi.h"
 #include "platform/engine/Tween.h"
 
 namespace Lumora::Game::Common {
@@ -19,18 +18,6 @@ namespace {
 constexpr float kFallSeconds = 0.5f;
 // From the start of a fall to the next resolution pass: every piece has landed by then.
 constexpr float kSettleSeconds = 1.0f;
-
-bool IsBlocker(const Tile* tile) {
-    return tile && tile->kind() == PieceKind::SpecialBlock;
-}
-
-bool IsUnbreakable(const Tile* tile) {
-    return IsBlocker(tile) && static_cast<const SpecialBlock*>(tile)->type == SpecialBlockType::Unbreakable;
-}
-
-bool IsChocolate(const Tile* tile) {
-    return IsBlocker(tile) && static_cast<const SpecialBlock*>(tile)->type == SpecialBlockType::Chocolate;
-}
 
 }  // namespace
 
@@ -62,9 +49,8 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     possibleSwaps = DetectPossibleSwaps();
     co_await Engine::Wait(kSettleSeconds);
 
-    Scenes::GameScene* scene = gameScene.get();
     if (currentlyAwarding) {
-        if (scene) scene->CheckEndGame();
+        if (checkEndGame) checkEndGame();
     } else if (!HandleMatches(false) && settlingRoutines_ == 1) {
         // Settles overlap (collectables and combos start their own); the board rests only when the last
         // one under way finds nothing, not while another still has pieces in the air.
@@ -72,8 +58,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     }
 
     if (CheckCollectables()) StartRoutine(ApplyGravityAsync(0));
-    scene = gameScene.get();
-    if (scene) scene->CheckEndGame();
+    if (checkEndGame) checkEndGame();
 }
 
 void GameBoard::RestBoard() {
@@ -102,13 +87,13 @@ void GameBoard::ApplyGravityInternal() {
         readColumn(x);
         for (int y = h - 1; y >= 0; --y) {
             Tile* piece = at(y);
-            if (!piece || IsBlocker(piece)) continue;
+            if (!piece || piece->IsBlocker()) continue;
             int target = -1;
             for (int r = y; r < h; ++r) {
                 const Tile* below = at(r);
                 if (!below) {
                     if (!IsHole(x, r)) target = r;
-                } else if (IsBlocker(below)) {
+                } else if (below->IsBlocker()) {
                     break;
                 }
             }
@@ -129,14 +114,14 @@ void GameBoard::ApplyGravityInternal() {
         int free = 0;
         for (int y = 0; y < h; ++y) {
             const Tile* piece = at(y);
-            if (IsBlocker(piece)) break;
+            if (piece && piece->IsBlocker()) break;
             if (!piece && !IsHole(x, y)) ++free;
         }
         if (free == 0) continue;
         const Engine::Vec3 top = tilePositions[static_cast<std::size_t>(x)];
         for (int y = 0; y < h && free > 0; ++y) {
             const Tile* current = at(y);
-            if (IsBlocker(current)) break;
+            if (current && current->IsBlocker()) break;
             if (current || IsHole(x, y)) continue;
             Tile* piece = CreateTile(x, y, true);
             --free;
@@ -171,7 +156,7 @@ bool GameBoard::CheckCollectables() {
     for (int x = 0; x < w; ++x) {
         for (int y = height() - 1; y >= 0; --y) {
             Tile* piece = GetTile(x, y);
-            if (!piece || IsUnbreakable(piece)) continue;
+            if (!piece || piece->IsUnbreakable()) continue;
             if (piece->kind() == PieceKind::Collectable) {
                 collected.push_back(piece);
                 SetTile(nullptr, x, y);
@@ -193,7 +178,7 @@ bool GameBoard::CheckCollectables() {
         static_cast<void>(piece->Explode());
         ReturnTileToPool(piece);
     }
-    if (UI::GameUi* ui = gameUi.get()) ui->UpdateGoals(gameState);
+    RefreshGoals();
     return true;
 }
 
@@ -202,7 +187,7 @@ void GameBoard::ExpandChocolate() {
     if (explodedChocolate) return;
     std::vector<Tile*> chocolates;
     for (const TileRef& tile : grid_.tiles()) {
-        if (IsChocolate(tile.get())) chocolates.push_back(tile.get());
+        if (tile && tile->IsChocolate()) chocolates.push_back(tile.get());
     }
     if (chocolates.empty()) return;
     Core::ListShuffle::Shuffle(chocolates);
@@ -213,7 +198,7 @@ void GameBoard::ExpandChocolate() {
             const int x = chocolate->x + dx;
             const int y = chocolate->y + dy;
             Tile* taken = GetTile(x, y);
-            if (!taken || IsBlocker(taken)) continue;
+            if (!taken || taken->IsBlocker()) continue;
             ReturnTileToPool(taken);
             CreateChocolate(x, y);
             PlayBoardSound("ChocolateExpand");

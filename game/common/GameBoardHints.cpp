@@ -2,8 +2,6 @@
 #include "game/common/GameplayConstants.h"
 #include "game/common/PieceComponents.h"
 #include "game/common/TilePool.h"
-#include "game/popups/RegenLevelPopup.h"
-#include "game/scenes/GameScene.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Tween.h"
 
@@ -56,7 +54,7 @@ void GameBoard::HighlightRandomMatch() {
     }
     if (ShowColorBombHint()) return;
 
-    OpenRegenLevelPopup();
+    if (boardRegenerating) boardRegenerating();
     StartRoutine(TweenBoard(0.5f));
     StartRoutine(RegenerateLevel());
 }
@@ -67,7 +65,7 @@ bool GameBoard::IsHintable(const Swap& swap) const {
         // A piece that left its cell since the swaps were found (a gift, say) must not be exchanged
         // back onto the board for the test.
         if (!piece || GetTile(piece->x, piece->y) != piece) return false;
-        if (piece->kind() == PieceKind::SpecialBlock || IsIced(piece->x, piece->y)) return false;
+        if (piece->IsBlocker() || IsIced(piece->x, piece->y)) return false;
     }
     return true;
 }
@@ -97,8 +95,7 @@ bool GameBoard::ShowColorBombHint() {
     for (int x = 0; x < width(); ++x) {
         for (int y = 0; y < height(); ++y) {
             Tile* bomb = GetTile(x, y);
-            if (!bomb || bomb->kind() != PieceKind::ColorBomb || ElementAt(x, y) != ElementType::None)
-                continue;
+            if (!bomb || !bomb->IsColorBomb() || ElementAt(x, y) != ElementType::None) continue;
             for (const auto& [dx, dy] : kNeighbours) {
                 Tile* candy = GetTile(x + dx, y + dy);
                 // An iced candy cannot be swapped into, so it would hint a move the board refuses.
@@ -137,12 +134,6 @@ std::vector<TileRef> GameBoard::GetTilesToHighlight(Tile* piece, int x, int y) c
         walk(0, 1);
     }
     return line;
-}
-
-void GameBoard::OpenRegenLevelPopup() {
-    // A board without its level scene (tools) regenerates without telling anyone.
-    if (Scenes::GameScene* scene = gameScene.get())
-        scene->OpenPopup<Popups::RegenLevelPopup>(std::string(Popups::kRegenLevelPopupTemplate));
 }
 
 Engine::Routine GameBoard::TweenBoard(float waitTime) {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "game/common/BoardSounds.h"
@@ -22,10 +21,6 @@ constexpr float kSwapSeconds = 0.25f;
 constexpr float kRefusedLegSeconds = 0.2f;
 // The dragged piece is drawn above the others while it moves.
 constexpr int kSwappingSortingOrder = 1;
-
-bool IsBlocker(const Tile& tile) {
-    return tile.kind() == PieceKind::SpecialBlock;
-}
 
 void Trigger(const Tile& tile, std::string_view trigger) {
     tile.FireTrigger(trigger);
@@ -53,7 +48,7 @@ void GameBoard::HandleInput() {
             const int index = CellIndexOf(piece);
             if (index < 0) return;
             if (IsIced(index % width(), index / width())) return;
-            if (IsBlocker(*piece)) return;
+            if (piece->IsBlocker()) return;
             selectedTile = piece;
             Trigger(*piece, "Pressed");
         }
@@ -89,17 +84,15 @@ Tile* GameBoard::PickPiece(Engine::Vec2 screenPosition) const {
 }
 
 void GameBoard::DragOnto(Tile& selected, Tile& target) {
-    if (IsBlocker(target)) return;
+    if (target.IsBlocker()) return;
     Trigger(selected, "Unpressed");
     const int t = CellIndexOf(&target);
     const int s = CellIndexOf(&selected);
     if (t < 0 || s < 0) return;
     const int w = width();
     if (IsIced(t % w, t / w)) return;
-    const int dx = std::abs(s % w - t % w);
-    const int dy = std::abs(s / w - t / w);
     // Only the four direct neighbours; the selection stays and the drag goes on.
-    if (dx > 1 || dy > 1 || (dx == 1 && dy == 1)) return;
+    if (!grid_.AreDirectNeighbours(s, t)) return;
 
     if (std::function<void()> resolve = FindCombo(target, selected)) {
         selected.SetSortingOrder(kSwappingSortingOrder);

@@ -3,6 +3,7 @@
 
 #include "core/ObjectPool.h"
 #include "core/PooledObject.h"
+#include "game/common/BoardDisplay.h"
 #include "game/common/BoardSounds.h"
 #include "game/common/Collectable.h"
 #include "game/common/FxPool.h"
@@ -10,7 +11,6 @@
 #include "game/common/SpecialBlock.h"
 #include "game/common/StripedCandy.h"
 #include "game/common/TilePool.h"
-#include "game/ui/GameUi.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Tween.h"
@@ -31,15 +31,6 @@ constexpr int kWeakSyrupSortingOrder = -1;
 void ReturnToItsPool(Engine::GameObject& object) {
     auto* pooled = object.GetComponent<Core::PooledObject>();
     if (Core::ObjectPool* pool = pooled ? pooled->pool.get() : nullptr) pool->ReturnObject(object);
-}
-
-bool IsStripedOrWrapped(const Tile* tile) {
-    return tile && (tile->kind() == PieceKind::StripedCandy || tile->kind() == PieceKind::WrappedCandy);
-}
-
-bool IsChocolate(const Tile* tile) {
-    return tile && tile->kind() == PieceKind::SpecialBlock &&
-           static_cast<const SpecialBlock*>(tile)->type == SpecialBlockType::Chocolate;
 }
 
 std::string_view ElementSound(ElementType element) {
@@ -118,8 +109,10 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
         const CandyColor randomColor =
             randomPiece ? randomPiece->candyColor().value_or(CandyColor::Blue) : CandyColor::Blue;
 
-        if (std::any_of(match.tiles.begin(), match.tiles.end(),
-                        [](const TileRef& tile) { return IsStripedOrWrapped(tile.get()); })) {
+        if (std::any_of(match.tiles.begin(), match.tiles.end(), [](const TileRef& tile) {
+                const Tile* piece = tile.get();
+                return piece && piece->IsStripedOrWrapped();
+            })) {
             didAnySpecialCandyExplode = true;
         }
         for (const TileRef& tile : match.tiles) ExplodeTile(tile.get(), didAnySpecialCandyExplode);
@@ -191,6 +184,7 @@ void GameBoard::ShowCompliment(int passesInARow) {
             return;
     }
     shownCompliments.push_back(type);
+    if (showCompliment) showCompliment(type);
 }
 
 void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
@@ -203,7 +197,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
     bool destroyedChocolate = false;
     for (Tile* piece : explodedTiles) {
         if (CellIndexOf(piece) >= 0) {
-            destroyedChocolate = destroyedChocolate || IsChocolate(piece);
+            destroyedChocolate = destroyedChocolate || piece->IsChocolate();
             score += ShowAndCountExplosion(*piece);
             DestroyElements(piece);
             DestroySpecialBlocks(piece, didAnySpecialCandyExplode);
@@ -219,7 +213,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode) {
     }
 
     UpdateScore(score);
-    if (UI::GameUi* ui = gameUi.get()) ui->UpdateGoals(gameState);
+    RefreshGoals();
 }
 
 int GameBoard::ShowAndCountExplosion(Tile& tile) {
@@ -310,7 +304,7 @@ void GameBoard::DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode)
 }
 
 void GameBoard::DestroySpecialBlocksInternal(Tile* tile) {
-    if (!tile || tile->kind() != PieceKind::SpecialBlock || !tile->destructable) return;
+    if (!tile || !tile->IsBlocker() || !tile->destructable) return;
     const auto* block = static_cast<const SpecialBlock*>(tile);
     if (CellIndexOf(tile) >= 0) {
         gameState.AddSpecialBlock(block->type);
@@ -330,7 +324,7 @@ void GameBoard::UpdateDestroyedAllChocolates() {
     // Chocolate only ever grows from chocolate, so once none is left none comes back.
     if (gameState.destroyedAllChocolates) return;
     for (const TileRef& tile : grid_.tiles()) {
-        if (IsChocolate(tile.get())) return;
+        if (tile && tile->IsChocolate()) return;
     }
     gameState.destroyedAllChocolates = true;
 }
@@ -347,14 +341,14 @@ Engine::Routine GameBoard::ExplodeTileNonRecursiveWithDelay(TileRef tile, float 
     co_await Engine::Wait(waitTime);
     Tile* piece = tile.get();
     if (!piece) co_return;
-    if (piece->kind() == PieceKind::Collectable || !piece->destructable) co_return;
+    if (piece->IsCollectable() || !piece->destructable) co_return;
     if (CellIndexOf(piece) >= 0) {
-        if (IsChocolate(piece)) explodedChocolate = true;
+        if (piece->IsChocolate()) explodedChocolate = true;
         UpdateScore(ShowAndCountExplosion(*piece));
         DestroyElements(piece);
         ReturnTileToPool(piece);
         UpdateDestroyedAllChocolates();
-        if (UI::GameUi* ui = gameUi.get()) ui->UpdateGoals(gameState);
+        RefreshGoals();
         PlayBoardSound("CandyMatch");
     }
     StartRoutine(ApplyGravityAsync(0));

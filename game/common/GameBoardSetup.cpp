@@ -4,13 +4,13 @@
 
 #include "core/FileUtils.h"
 #include "core/ObjectPool.h"
+#include "game/common/BoardDisplay.h"
+#include "game/common/BoosterButton.h"
 #include "game/common/Collectable.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/PieceComponents.h"
 #include "game/common/TilePool.h"
-#include "game/ui/BoosterBar.h"
-#include "game/ui/GameUi.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -119,7 +119,7 @@ bool GameBoard::ResetLevelData() {
     if (!ValidateLevel(candidate, source)) return false;
     level = std::move(candidate);
     loadError.clear();
-    if (UI::BoosterBar* bar = boosterBar.get()) bar->SetData(level);
+    if (showBoosters) showBoosters(level);
 
     // No hint survives a reset.
     if (suggestedMatchRoutine) StopRoutine(suggestedMatchRoutine);
@@ -155,7 +155,7 @@ bool GameBoard::ResetLevelData() {
     explodedChocolate = false;
     gameState.Reset();
 
-    if (UI::GameUi* ui = gameUi.get()) {
+    if (BoardDisplay* ui = gameUi.get()) {
         ui->SetLimitType(level.limitType);
         ui->SetLimit(level.limit);
         ui->SetGoals(level.goals, true);

@@ -3,6 +3,7 @@
 #include "core/ObjectPool.h"
 #include "game/common/Candy.h"
 #include "game/common/GameConfiguration.h"
+#include "game/common/SpecialBlock.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -17,6 +18,14 @@ bool Tile::IsCandy() const {
 bool Tile::IsSpecialCandy() const {
     return kind_ == PieceKind::StripedCandy || kind_ == PieceKind::WrappedCandy ||
            kind_ == PieceKind::ColorBomb;
+}
+
+bool Tile::IsChocolate() const {
+    return IsBlocker() && static_cast<const SpecialBlock*>(this)->type == SpecialBlockType::Chocolate;
+}
+
+bool Tile::IsUnbreakable() const {
+    return IsBlocker() && static_cast<const SpecialBlock*>(this)->type == SpecialBlockType::Unbreakable;
 }
 
 std::optional<CandyColor> Tile::candyColor() const {

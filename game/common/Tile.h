@@ -53,6 +53,15 @@ public:
     bool IsCandy() const;
     bool IsNormalCandy() const { return kind_ == PieceKind::Candy; }
     bool IsSpecialCandy() const;
+    bool IsStripedOrWrapped() const {
+        return kind_ == PieceKind::StripedCandy || kind_ == PieceKind::WrappedCandy;
+    }
+    bool IsColorBomb() const { return kind_ == PieceKind::ColorBomb; }
+    // Marshmallow, chocolate and unbreakable blocks: they neither fall nor swap.
+    bool IsBlocker() const { return kind_ == PieceKind::SpecialBlock; }
+    bool IsChocolate() const;
+    bool IsUnbreakable() const;
+    bool IsCollectable() const { return kind_ == PieceKind::Collectable; }
     // The colour of a candy; nothing for every other piece.
     std::optional<CandyColor> candyColor() const;
     // Which score override this piece scores as; nothing would mean the default score.

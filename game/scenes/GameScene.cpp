@@ -4,7 +4,9 @@
 #include "game/common/GameplayConstants.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/VediveVuravManager.h"
+#include "game/popups/RegenLevelPopup.h"
 #include "game/ui/BoosterBar.h"
+#include "game/ui/GameUi.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -26,7 +28,7 @@ void GameScene::Update() {
     if (!gameStarted || gameFinished || !OpenPopups().empty()) return;
     Common::GameBoard* board = gameBoard.get();
     if (!board) return;
-    UI::BuyBoosterButton* armed = boosterMode ? currentBoosterButton.get() : nullptr;
+    Common::BoosterButton* armed = boosterMode ? currentBoosterButton.get() : nullptr;
     if (!armed) {
         board->HandleInput();
     } else if (armed->boosterType == Common::BoosterType::Switch) {
@@ -36,16 +38,40 @@ void GameScene::Update() {
     }
 }
 
+namespace {
+
+// A hook the board calls into the scene; the board may outlive the scene, and the hook then does nothing.
+template <class Action>
+auto SceneHook(GameScene& scene, Action action) {
+    return [ref = Engine::Ref<GameScene>(scene), action](auto&&... args) {
+        if (GameScene* self = ref.get()) action(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+}  // namespace
+
 void GameScene::SetGameBoard(Common::GameBoard* board) {
     gameBoard = board;
     if (!board) return;
-    // The board may outlive the scene; a hook then does nothing.
-    board->armBoosterMode = [scene = Engine::Ref<GameScene>(this)](UI::BuyBoosterButton& button) {
-        if (GameScene* self = scene.get()) self->EnableBoosterMode(button);
-    };
-    board->disarmBoosterMode = [scene = Engine::Ref<GameScene>(this)] {
-        if (GameScene* self = scene.get()) self->DisableBoosterMode();
-    };
+    board->checkEndGame = SceneHook(*this, [](GameScene& scene) { scene.CheckEndGame(); });
+    board->awardStarted =
+        SceneHook(*this, [](GameScene& scene) { scene.RequestPopup(EndPopups::kSpecialCandiesAward); });
+    board->awardFinished = SceneHook(*this, [](GameScene& scene) { scene.OpenWinPopup(); });
+    board->boardRegenerating = SceneHook(*this, [](GameScene& scene) {
+        scene.OpenPopup<Popups::RegenLevelPopup>(std::string(Popups::kRegenLevelPopupTemplate));
+    });
+    board->showCompliment = SceneHook(
+        *this, [](GameScene& scene, Common::ComplimentType type) { scene.ShowComplimentText(type); });
+    board->showBoosters = SceneHook(*this, [](GameScene& scene, const Common::Level& level) {
+        if (UI::BoosterBar* bar = scene.boosterBar.get()) bar->SetData(level);
+    });
+    board->armBoosterMode = SceneHook(
+        *this, [](GameScene& scene, Common::BoosterButton& button) { scene.EnableBoosterMode(button); });
+    board->disarmBoosterMode = SceneHook(*this, [](GameScene& scene) { scene.DisableBoosterMode(); });
+}
+
+void GameScene::ShowComplimentText(Common::ComplimentType type) {
+    if (gameFinished) return;
 }
 
 std::string_view GameScene::BoosterPrompt(Common::BoosterType type) {
@@ -62,7 +88,7 @@ std::string_view GameScene::BoosterPrompt(Common::BoosterType type) {
     return "Select a tile for the color bomb:";
 }
 
-void GameScene::EnableBoosterMode(UI::BuyBoosterButton& button) {
+void GameScene::EnableBoosterMode(Common::BoosterButton& button) {
     boosterMode = true;
     currentBoosterButton = &button;
     shownBoosterPrompt_ = BoosterPrompt(button.boosterType);

@@ -6,18 +6,21 @@
 #include <vector>
 
 #include "core/BaseScene.h"
+#include "game/common/ComplimentType.h"
 #include "game/common/LevelEnums.h"
 #include "game/common/LevelResult.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
 namespace Lumora::Game::Common {
+class BoosterButton;
 class GameBoard;
 class Level;
 }  // namespace Lumora::Game::Common
 namespace Lumora::Game::UI {
-class BuyBoosterButton;
-}
+class BoosterBar;
+class GameUi;
+}  // namespace Lumora::Game::UI
 
 namespace Lumora::Game::Scenes {
 
@@ -49,16 +52,19 @@ public:
     static inline Engine::Ref<GameScene> instance;
 
     Engine::Ref<Common::GameBoard> gameBoard;
+    Engine::Ref<UI::GameUi> gameUi;
+    Engine::Ref<UI::BoosterBar> boosterBar;
     bool gameStarted = false;
     bool gameFinished = false;
     // A booster is armed: the next touches go to it instead of the swap handling.
     bool boosterMode = false;
-    Engine::Ref<UI::BuyBoosterButton> currentBoosterButton;
+    Engine::Ref<Common::BoosterButton> currentBoosterButton;
 
     // The prompt booster mode shows for the booster type.
     static std::string_view BoosterPrompt(Common::BoosterType type);
 
-    // Takes the board and plugs the scene's booster mode into it. A board set before the scene wakes
+    // Takes the board and plugs the scene's hooks into it: the end check, the award, the regeneration
+    // notice, the compliments, the booster buttons and booster mode. A board set before the scene wakes
     // is plugged in when it does.
     void SetGameBoard(Common::GameBoard* board);
 
@@ -84,8 +90,10 @@ public:
     void RequestPopup(std::string_view path);
 
     // Arms the button's booster: the overlay and its prompt show, and the board drops its idle hint.
-    void EnableBoosterMode(UI::BuyBoosterButton& button);
+    void EnableBoosterMode(Common::BoosterButton& button);
     void DisableBoosterMode();
+    // Praise for a cascade; nothing once the level has ended.
+    void ShowComplimentText(Common::ComplimentType type);
 
     Common::LevelOutcome outcome() const { return outcome_; }
     const std::vector<PopupRequest>& popupRequests() const { return popupRequests_; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/common/BoosterButton.h"
 #include "game/common/Level.h"
 #include "game/common/LevelEnums.h"
 #include "platform/engine/Behaviour.h"
@@ -20,7 +21,7 @@ namespace Lumora::Game::UI {
 inline constexpr std::string_view kBuyBoostersPopup = "Popups/BuyBoostersPopup";
 
 // One in-game booster button. Until its widgets exist it keeps what its badges show in `shown`.
-class BuyBoosterButton : public Engine::Behaviour {
+class BuyBoosterButton : public Common::BoosterButton {
 public:
     struct Shown {
         // The count badge, shown while some of the booster is owned, and its text.
@@ -30,11 +31,10 @@ public:
         bool moreGroup = true;
     };
 
-    Common::BoosterType boosterType = Common::BoosterType::Lollipop;
     // The scene that opens the shop; the running level scene when unset.
     Engine::Ref<Scenes::GameScene> gameScene;
 
-    void UpdateAmount(int amount);
+    void UpdateAmount(int amount) override;
     // Arms the booster when some is owned, else opens the shop; nothing while hidden or during the
     // end-of-level award.
     void OnButtonPressed();

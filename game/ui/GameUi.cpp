@@ -1,7 +1,5 @@
 #include "game/ui/GameUi.h"
 
-#include "game/common/BoardSounds.h"
-
 namespace Lumora::Game::UI {
 
 void GameUi::SetLimitType(Common::LimitType type) {
@@ -23,13 +21,9 @@ void GameUi::SetScore(int score) {
 
 void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, bool scaleImages) {
     shown_.goals.clear();
-    chocolateGoals_.clear();
     for (const auto& goal : goals) {
         if (!goal) continue;
         shown_.goals.push_back(goal->ToString());
-        if (auto* chocolate = dynamic_cast<Common::DestroyAllChocolateGoal*>(goal.get())) {
-            chocolateGoals_.push_back(chocolate);
-        }
     }
     shown_.goalImagesScaled = scaleImages;
 }
@@ -44,12 +38,6 @@ void GameUi::SetProgressBar(int score) {
 
 void GameUi::UpdateGoals(const Common::GameState& state) {
     ++shown_.goalUpdates;
-    if (!state.destroyedAllChocolates) return;
-    for (Common::DestroyAllChocolateGoal* goal : chocolateGoals_) {
-        if (goal->completed) continue;
-        goal->completed = true;
-        Common::PlayBoardSound("ReachedGoal");
-    }
 }
 
 }  // namespace Lumora::Game::UI

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/BoardDisplay.h"
 #include "game/common/GameState.h"
 #include "game/common/Goal.h"
 #include "game/common/LevelEnums.h"
@@ -15,7 +16,7 @@ namespace Lumora::Game::UI {
 
 // The in-game display of score, limit, goals and star bar. Until its widgets exist it keeps what it
 // was last told in `shown`, which tests and tools read.
-class GameUi : public Engine::Behaviour {
+class GameUi : public Common::BoardDisplay {
 public:
     struct Shown {
         Common::LimitType limitType = Common::LimitType::Moves;
@@ -30,24 +31,19 @@ public:
         int goalUpdates = 0;
     };
 
-    void SetLimitType(Common::LimitType type);
-    void SetLimit(int amount);
-    void SetLimit(std::string_view amount);
-    void SetScore(int score);
-    void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, bool scaleImages);
-    void InitializeProgressBar(int score1, int score2, int score3);
-    void SetProgressBar(int score);
-    // Refreshes every goal display; the chocolate goal's display is what completes that goal, the first
-    // time it sees the last chocolate gone.
-    void UpdateGoals(const Common::GameState& state);
+    void SetLimitType(Common::LimitType type) override;
+    void SetLimit(int amount) override;
+    void SetLimit(std::string_view amount) override;
+    void SetScore(int score) override;
+    void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, bool scaleImages) override;
+    void InitializeProgressBar(int score1, int score2, int score3) override;
+    void SetProgressBar(int score) override;
+    void UpdateGoals(const Common::GameState& state) override;
 
     const Shown& shown() const { return shown_; }
 
 private:
     Shown shown_;
-    // The chocolate goals of the shown row. The level record owns them; the board shows the row anew
-    // whenever it replaces that record.
-    std::vector<Common::DestroyAllChocolateGoal*> chocolateGoals_;
 };
 
 }  // namespace Lumora::Game::UI

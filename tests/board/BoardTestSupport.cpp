@@ -113,7 +113,7 @@ void BoardTest::SetUp() {
     Engine::Resources::SetRoot(std::string(LUMORA_SOURCE_DIR) + "/resources");
     Engine::Random::InitState(1);
     Game::Common::RegisterBoardTemplates(host_.engine());
-    scene_ = Game::Common::BuildBoardAssembly();
+    scene_ = Game::Scenes::BuildBoardAssembly();
     scene_.board->InitializeObjectPools();
 }
 

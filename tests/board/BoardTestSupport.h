@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ObjectPool.h"
-#include "game/common/BoardAssembly.h"
 #include "game/common/GameBoard.h"
+#include "game/scenes/BoardAssembly.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/headless/HeadlessHost.h"
@@ -33,7 +33,7 @@ protected:
     void TearDown() override;
 
     Game::Common::GameBoard& board() { return *scene_.board; }
-    const Game::Common::BoardAssembly& scene() const { return scene_; }
+    const Game::Scenes::BoardAssembly& scene() const { return scene_; }
     Platform::HeadlessHost& host() { return host_; }
 
     // Writes the record to a file of its own and returns the path.
@@ -49,7 +49,7 @@ protected:
 
 private:
     Platform::HeadlessHost host_;
-    Game::Common::BoardAssembly scene_;
+    Game::Scenes::BoardAssembly scene_;
     std::string previousRoot_;
     Engine::Log::Sink previousLog_;
     std::vector<std::string> files_;

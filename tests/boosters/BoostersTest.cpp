@@ -28,14 +28,14 @@ using Game::UI::BuyBoosterButton;
 class BoosterModeDriver : public Engine::Behaviour {
 public:
     Engine::Ref<GameBoard> board;
-    Engine::Ref<BuyBoosterButton> armed;
+    Engine::Ref<Game::Common::BoosterButton> armed;
     int disarms = 0;
 
 protected:
     void Update() override {
         GameBoard* target = board.get();
         if (!target) return;
-        BuyBoosterButton* button = armed.get();
+        Game::Common::BoosterButton* button = armed.get();
         if (!button) {
             target->HandleInput();
         } else if (button->boosterType == BoosterType::Switch) {
@@ -57,7 +57,7 @@ protected:
         if (Engine::GameObject* swapDriver = Engine::Find("InputDriver")) swapDriver->SetActive(false);
         driver_ = &Engine::CreateGameObject("BoosterModeDriver").AddComponent<BoosterModeDriver>();
         driver_->board = &board();
-        board().armBoosterMode = [this](BuyBoosterButton& button) {
+        board().armBoosterMode = [this](Game::Common::BoosterButton& button) {
             driver_->armed = &button;
             board().OnBoosterModeEnabled();
         };

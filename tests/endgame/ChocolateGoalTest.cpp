@@ -2,7 +2,6 @@
 
 #include "game/common/Goal.h"
 #include "game/scenes/GameScene.h"
-#include "game/ui/GameUi.h"
 #include "tests/moves/MoveTestSupport.h"
 
 namespace Lumora::Tests {
@@ -20,19 +19,17 @@ protected:
     DestroyAllChocolateGoal& goal() {
         return dynamic_cast<DestroyAllChocolateGoal&>(*board().level.goals.at(0));
     }
-    Game::UI::GameUi& ui() { return *scene().gameUi; }
 };
 
-TEST_F(ChocolateGoal, TheGoalDisplayCompletesItOnceTheLastChocolateIsSeenGone) {
+TEST_F(ChocolateGoal, AGoalRefreshCompletesItOnceTheLastChocolateIsSeenGone) {
     LoadRows({"R G B", "G B R"}, kChocolateLevel);
-    Game::Common::GameState state = board().gameState;
 
-    ui().UpdateGoals(state);
+    board().RefreshGoals();
     EXPECT_FALSE(goal().completed) << "chocolate is still on the board";
 
-    state.destroyedAllChocolates = true;
-    ui().UpdateGoals(state);
-    ui().UpdateGoals(state);
+    board().gameState.destroyedAllChocolates = true;
+    board().RefreshGoals();
+    board().RefreshGoals();
     EXPECT_TRUE(goal().completed);
     EXPECT_EQ(Plays("ReachedGoal"), 1) << "the goal is reached once, however often the row is refreshed";
 
@@ -43,13 +40,13 @@ TEST_F(ChocolateGoal, TheGoalDisplayCompletesItOnceTheLastChocolateIsSeenGone) {
 TEST_F(ChocolateGoal, ALevelIsWonWhenAMatchBreaksItsLastChocolate) {
     // The line breaks the chocolate beside it; the settle refreshes the goals and then checks the end.
     LoadRows({"R R R C", "G O P Y", "B Y G O"}, kChocolateLevel);
-    board().gameScene->StartGame();
+    scene().gameScene->StartGame();
     ASSERT_TRUE(board().HandleMatches(true));
     EXPECT_TRUE(board().gameState.destroyedAllChocolates);
 
     ASSERT_TRUE(RunUntilQuiet());
     EXPECT_TRUE(goal().completed);
-    EXPECT_EQ(board().gameScene->outcome(), LevelOutcome::Won);
+    EXPECT_EQ(scene().gameScene->outcome(), LevelOutcome::Won);
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ protected:
         BoardTest::TearDown();
     }
 
-    Game::Scenes::GameScene& gameScene() { return *board().gameScene; }
+    Game::Scenes::GameScene& gameScene() { return current_ ? *current_ : *scene().gameScene; }
     // A new scene controller for the board, for the next case of a table.
     void UseFreshScene() {
         auto& fresh = Engine::CreateGameObject("GameScene").AddComponent<Game::Scenes::GameScene>();
-        fresh.gameBoard = &board();
-        board().gameScene = &fresh;
+        fresh.SetGameBoard(&board());
+        current_ = &fresh;
     }
 
     std::vector<std::string> Popups() { return PopupPaths(gameScene()); }
@@ -58,6 +58,9 @@ protected:
     static double Now() { return Engine::Time::time(); }
 
     Engine::MemoryStore store;
+
+private:
+    Engine::Ref<Game::Scenes::GameScene> current_;
 };
 
 // A goal of reaching `score` points.

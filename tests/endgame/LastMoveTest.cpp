@@ -32,8 +32,7 @@ TEST_F(LastMove, TheLastMoveWinsWhenItMeetsTheGoalsAndElseRunsOutAfterTheFirstSe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& fresh = Engine::CreateGameObject("GameScene").AddComponent<Game::Scenes::GameScene>();
-        fresh.gameBoard = &board();
-        board().gameScene = &fresh;
+        fresh.SetGameBoard(&board());
         LoadRows(kOneMatch,
                  {{"limit", 1}, {"goals", json::array({ReachScore(c.goal)})}, {"awardSpecialCandies", true}});
 

@@ -176,7 +176,7 @@ bool MovePlayer::PlayBooster(const SimAction& action, PlayedMove& played) {
     Engine::Audio::log().Clear();
     const Game::Common::BoosterType type =
         action.kind == SimAction::Kind::Switch ? Game::Common::BoosterType::Switch : action.booster;
-    const Game::UI::BoosterBar* bar = board_.boosterBar.get();
+    const Game::UI::BoosterBar* bar = scene_.boosterBar.get();
     Game::UI::BuyBoosterButton* button = bar ? bar->button(type) : nullptr;
     const int stockBefore = Game::Common::BoosterKeys::NumBoosters(type).Get();
     const std::size_t requestsBefore = scene_.popupRequests().size();

@@ -23,7 +23,7 @@ void PrepareSimHost(Platform::HeadlessHost& host) {
 }
 
 SimLevelScene BuildSimLevelScene(const SimLevelSource& source) {
-    SimLevelScene scene{Game::Common::BuildBoardAssembly()};
+    SimLevelScene scene{Game::Scenes::BuildBoardAssembly()};
     Game::Common::GameBoard& board = *scene.assembly.board;
     // The board tells of a regeneration by a popup on the scene's canvas.
     Engine::GameObject& canvas = Engine::CreateGameObject("Canvas");

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "game/common/BoardAssembly.h"
 #include "game/common/LevelEnums.h"
+#include "game/scenes/BoardAssembly.h"
 #include "tools/sim/SimOptions.h"
 
 namespace Lumora::Platform {
@@ -17,7 +17,7 @@ namespace Lumora::Tools::Sim {
 
 // A level scene laid out headless as a level start lays it out.
 struct SimLevelScene {
-    Game::Common::BoardAssembly assembly;
+    Game::Scenes::BoardAssembly assembly;
     // False when the level or the configuration failed to load; the board has logged why.
     bool loaded = false;
 };

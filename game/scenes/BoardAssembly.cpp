@@ -1,4 +1,4 @@
-#include "game/common/BoardAssembly.h"
+#include "game/scenes/BoardAssembly.h"
 
 #include "game/common/BoardTemplates.h"
 #include "game/common/FxPool.h"
@@ -9,7 +9,12 @@
 #include "game/ui/GameUi.h"
 #include "platform/engine/Engine.h"
 
-namespace Lumora::Game::Common {
+namespace Lumora::Game::Scenes {
+
+namespace BoardTemplates = Common::BoardTemplates;
+using Common::FxPool;
+using Common::GameBoard;
+using Common::TilePool;
 
 BoardAssembly BuildBoardAssembly() {
     using Engine::CreateGameObject;
@@ -25,19 +30,19 @@ BoardAssembly BuildBoardAssembly() {
     parts.fxPool = fxPoolObject ? fxPoolObject->GetComponent<FxPool>() : nullptr;
     parts.gameUi = &CreateGameObject("GameUi").AddComponent<UI::GameUi>();
     parts.boosterBar = &CreateGameObject("BoosterBar").AddComponent<UI::BoosterBar>();
-    parts.gameScene = &CreateGameObject("GameScene").AddComponent<Scenes::GameScene>();
+    parts.gameScene = &CreateGameObject("GameScene").AddComponent<GameScene>();
 
     GameBoard& board = CreateGameObject("GameBoard").AddComponent<GameBoard>();
-    board.gameScene = parts.gameScene;
     board.gameUi = parts.gameUi;
-    board.boosterBar = parts.boosterBar;
     board.tilePool = parts.tilePool;
     board.fxPool = parts.fxPool;
     board.boardCenter = &boardCenter;
     board.tileBoardBg = &boardBackground;
     parts.gameScene->gameBoard = &board;
+    parts.gameScene->gameUi = parts.gameUi;
+    parts.gameScene->boosterBar = parts.boosterBar;
     parts.board = &board;
     return parts;
 }
 
-}  // namespace Lumora::Game::Common
+}  // namespace Lumora::Game::Scenes

@@ -3,26 +3,26 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 
-namespace Lumora::Game::Scenes {
-class GameScene;
-}
+namespace Lumora::Game::Common {
+class FxPool;
+class GameBoard;
+class TilePool;
+}  // namespace Lumora::Game::Common
 namespace Lumora::Game::UI {
 class BoosterBar;
 class GameUi;
 }  // namespace Lumora::Game::UI
 
-namespace Lumora::Game::Common {
+namespace Lumora::Game::Scenes {
 
-class FxPool;
-class GameBoard;
-class TilePool;
+class GameScene;
 
 // The objects of a level scene that the board works with, wired to each other.
 struct BoardAssembly {
     Engine::Camera* camera = nullptr;
-    TilePool* tilePool = nullptr;
-    FxPool* fxPool = nullptr;
-    GameBoard* board = nullptr;
+    Common::TilePool* tilePool = nullptr;
+    Common::FxPool* fxPool = nullptr;
+    Common::GameBoard* board = nullptr;
     UI::GameUi* gameUi = nullptr;
     UI::BoosterBar* boosterBar = nullptr;
     Scenes::GameScene* gameScene = nullptr;
@@ -33,4 +33,4 @@ struct BoardAssembly {
 // are not filled yet: the scene start calls InitializeObjectPools, then LoadLevel.
 BoardAssembly BuildBoardAssembly();
 
-}  // namespace Lumora::Game::Common
+}  // namespace Lumora::Game::Scenes
