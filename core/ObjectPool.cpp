@@ -10,12 +10,11 @@ using Engine::Ref;
 
 namespace {
 
-// A copy's marker, looked for from the back: the pool attaches it last, so this is one cast, not one per
-// component of the copy.
+// A copy's marker, looked for from the back: the pool attaches it last, so this is usually one look.
 PooledObject* PooledOf(const GameObject& copy) {
     const auto& components = copy.components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        if (auto* pooled = dynamic_cast<PooledObject*>(it->get())) return pooled;
+        if (auto* pooled = Engine::ComponentCast<PooledObject>(it->get())) return pooled;
     }
     return nullptr;
 }

@@ -8,7 +8,7 @@ namespace Lumora::Engine {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const GameObject* object = &gameObject(); object; object = object->parent()) {
         for (const auto& component : object->components()) {
-            auto* body = dynamic_cast<Rigidbody2D*>(component.get());
+            auto* body = ComponentCast<Rigidbody2D>(component.get());
             if (body && body->enabled()) return body;
         }
     }

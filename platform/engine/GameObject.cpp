@@ -38,8 +38,9 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name : name;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentClass& of) {
     component->owner_ = this;
+    component->class_ = &of;
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (Engine::Exists()) Engine::Get().OnComponentAttached(ref);

@@ -49,14 +49,15 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentClass::Of<T>());
         return ref;
     }
 
     template <class T>
     T* GetComponent() const {
+        const std::uint32_t query = Detail::ComponentQuery<std::remove_cv_t<T>>();
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get())) return found;
+            if (T* found = ComponentCast<T>(c.get(), query)) return found;
         }
         return nullptr;
     }
@@ -74,8 +75,9 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
+        const std::uint32_t query = Detail::ComponentQuery<std::remove_cv_t<T>>();
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+            if (T* found = ComponentCast<T>(c.get(), query)) out.push_back(found);
         }
         for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
@@ -93,7 +95,7 @@ private:
     friend class Engine;
     friend class Scene;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, const ComponentClass& of);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachChild(GameObject& child);
 

@@ -7,7 +7,7 @@ namespace Lumora::Engine {
 
 Rigidbody2D* Joint2D::attachedRigidbody() const {
     for (const auto& component : gameObject().components()) {
-        auto* body = dynamic_cast<Rigidbody2D*>(component.get());
+        auto* body = ComponentCast<Rigidbody2D>(component.get());
         if (body && body->enabled()) return body;
     }
     return nullptr;

@@ -27,7 +27,7 @@ std::vector<Ref<Behaviour>> Listeners(const Collider2D& collider) {
     std::vector<Ref<Behaviour>> listeners;
     auto collect = [&](const Engine::GameObject& object) {
         for (const auto& component : object.components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            if (auto* behaviour = Engine::ComponentCast<Behaviour>(component.get()))
                 listeners.emplace_back(behaviour);
         }
     };

@@ -45,7 +45,7 @@ Handler* FindHandler(GameObject* object) {
     for (GameObject* o = object; o; o = o->parent()) {
         for (const auto& component : o->components()) {
             if (!component->enabled()) continue;
-            if (auto* handler = dynamic_cast<Handler*>(component.get())) return handler;
+            if (auto* handler = ComponentCast<Handler>(component.get())) return handler;
         }
         if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
     }
