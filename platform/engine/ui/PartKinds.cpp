@@ -1,8 +1,5 @@
 #include "platform/engine/ui/PartKinds.h"
 
-#include <typeinfo>
-#include <unordered_map>
-
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/ui/Canvas.h"
@@ -17,27 +14,24 @@ namespace {
 
 unsigned Classify(const Component& c) {
     unsigned kinds = 0;
-    if (dynamic_cast<const RectTransform*>(&c)) kinds |= kPartRectTransform;
-    if (dynamic_cast<const Canvas*>(&c)) kinds |= kPartCanvas;
-    if (dynamic_cast<const CanvasGroup*>(&c)) kinds |= kPartCanvasGroup;
-    if (dynamic_cast<const RectMask*>(&c)) kinds |= kPartRectMask;
-    if (dynamic_cast<const Graphic*>(&c)) kinds |= kPartGraphic;
-    if (dynamic_cast<const Image*>(&c)) kinds |= kPartImage;
-    if (dynamic_cast<const Text*>(&c)) kinds |= kPartText;
-    if (dynamic_cast<const ParticleSystem*>(&c)) kinds |= kPartParticles;
-    if (dynamic_cast<const SpriteRenderer*>(&c)) kinds |= kPartSprite;
+    if (ComponentCast<RectTransform>(&c)) kinds |= kPartRectTransform;
+    if (ComponentCast<Canvas>(&c)) kinds |= kPartCanvas;
+    if (ComponentCast<CanvasGroup>(&c)) kinds |= kPartCanvasGroup;
+    if (ComponentCast<RectMask>(&c)) kinds |= kPartRectMask;
+    if (ComponentCast<Graphic>(&c)) kinds |= kPartGraphic;
+    if (ComponentCast<Image>(&c)) kinds |= kPartImage;
+    if (ComponentCast<Text>(&c)) kinds |= kPartText;
+    if (ComponentCast<ParticleSystem>(&c)) kinds |= kPartParticles;
+    if (ComponentCast<SpriteRenderer>(&c)) kinds |= kPartSprite;
     return kinds;
 }
 
 }  // namespace
 
-unsigned PartKindsOf(const Component& component) {
-    // Main thread only, like the rest of the engine.
-    static std::unordered_map<const std::type_info*, unsigned> cache;
-    const std::type_info* type = &typeid(component);
-    auto it = cache.find(type);
-    if (it == cache.end()) it = cache.emplace(type, Classify(component)).first;
-    return it->second;
+unsigned ClassifyParts(const Component& component) {
+    const unsigned kinds = Classify(component);
+    if (const ComponentClass* of = component.componentClass()) of->parts = kinds;
+    return kinds;
 }
 
 }  // namespace Lumora::Engine

@@ -6,7 +6,7 @@
 namespace Lumora::Engine {
 
 // What a component is to the renderer and the event system, as bits: the frame walks every object
-// and asks this of every component, so the answer is cached per class instead of cast each time.
+// and asks this of every component, so the answer is kept on the component's class, one load a call.
 enum PartKind : unsigned {
     kPartRectTransform = 1u << 0,
     kPartCanvas = 1u << 1,
@@ -19,7 +19,14 @@ enum PartKind : unsigned {
     kPartSprite = 1u << 8,
 };
 
-unsigned PartKindsOf(const Component& component);
+// Works the kinds out and keeps them on the component's class.
+unsigned ClassifyParts(const Component& component);
+
+inline unsigned PartKindsOf(const Component& component) {
+    const ComponentClass* of = component.componentClass();
+    if (of && of->parts != ComponentClass::kPartsUnknown) return of->parts;
+    return ClassifyParts(component);
+}
 
 // The first enabled component of `object` with `kind`, as T (which must match the kind).
 template <class T>
