@@ -17,9 +17,38 @@ std::string Cell(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
+using PoolCopies = BoardInvariantChecker::PoolCopies;
+
+// The marker first: a free copy is settled by it without reading the copy's object.
+bool IsFree(const Engine::GameObject& copy, const Core::PooledObject* marker) {
+    return (marker && marker->isFree()) || !copy.activeSelf();
+}
+
 bool IsFree(const Engine::GameObject& copy) {
-    const auto* pooled = copy.GetComponent<Core::PooledObject>();
-    return !copy.activeSelf() || (pooled && pooled->isFree());
+    return IsFree(copy, copy.GetComponent<Core::PooledObject>());
+}
+
+PoolCopies& KnownCopies(std::vector<PoolCopies>& known, const Core::ObjectPool& pool) {
+    for (PoolCopies& entry : known) {
+        if (entry.pool.get() == &pool) return entry;
+    }
+    return known.emplace_back(PoolCopies{&pool, {}});
+}
+
+// Calls `visit(copy, known)` for every live copy of `pool` that is out of it.
+template <class Visit>
+void ForEachCopyOut(const Core::ObjectPool& pool, std::vector<PoolCopies>& known, Visit&& visit) {
+    PoolCopies& copies = KnownCopies(known, pool);
+    copies.copies.resize(pool.poolList.size());
+    for (std::size_t i = 0; i < pool.poolList.size(); ++i) {
+        Engine::GameObject* copy = pool.poolList[i].get();
+        if (!copy) continue;
+        BoardInvariantChecker::Copy& entry = copies.copies[i];
+        if (entry.object != pool.poolList[i].id()) entry = {pool.poolList[i].id(), nullptr, nullptr};
+        Core::PooledObject* marker = entry.marker.get();
+        if (!marker) entry.marker = marker = copy->GetComponent<Core::PooledObject>();
+        if (!IsFree(*copy, marker)) visit(*copy, entry);
+    }
 }
 
 void CheckCells(const GameBoard& board, std::vector<std::string>& problems) {
@@ -51,20 +80,20 @@ void CheckCells(const GameBoard& board, std::vector<std::string>& problems) {
     }
 }
 
-void CheckPieces(const Core::ObjectPool& pool, const GameBoard& board, std::vector<std::string>& problems) {
-    for (const auto& ref : pool.poolList) {
-        const Engine::GameObject* copy = ref.get();
-        if (!copy || IsFree(*copy)) continue;
-        const Tile* piece = copy->GetComponent<Tile>();
+void CheckPieces(const Core::ObjectPool& pool, const GameBoard& board, std::vector<PoolCopies>& known,
+                 std::vector<std::string>& problems) {
+    ForEachCopyOut(pool, known, [&](const Engine::GameObject& copy, BoardInvariantChecker::Copy& entry) {
+        Tile* piece = entry.piece.get();
+        if (!piece) entry.piece = piece = copy.GetComponent<Tile>();
         if (!piece || board.CellIndexOf(piece) < 0)
-            problems.push_back("'" + copy->name + "' of pool '" + pool.gameObject().name +
+            problems.push_back("'" + copy.name + "' of pool '" + pool.gameObject().name +
                                "' is off the board");
-    }
+    });
 }
 
 void CheckElements(const Core::ObjectPool* pool, ElementType element,
                    const std::vector<Engine::Ref<Engine::GameObject>>& objects, const GameBoard& board,
-                   std::vector<std::string>& problems) {
+                   std::vector<PoolCopies>& known, std::vector<std::string>& problems) {
     const auto name = std::string(ToString(element));
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const int x = static_cast<int>(i) % board.width();
@@ -74,16 +103,16 @@ void CheckElements(const Core::ObjectPool* pool, ElementType element,
             problems.push_back(name + " object and element type of " + Cell(x, y) + " disagree");
     }
     if (!pool) return;
-    for (const auto& ref : pool->poolList) {
-        const Engine::GameObject* copy = ref.get();
-        if (!copy || IsFree(*copy)) continue;
-        if (std::none_of(objects.begin(), objects.end(),
-                         [&](const Engine::Ref<Engine::GameObject>& object) { return object.get() == copy; }))
-            problems.push_back(name + " object '" + copy->name + "' is off the board");
-    }
+    ForEachCopyOut(*pool, known, [&](const Engine::GameObject& copy, BoardInvariantChecker::Copy&) {
+        if (std::none_of(objects.begin(), objects.end(), [&](const Engine::Ref<Engine::GameObject>& object) {
+                return object.get() == &copy;
+            }))
+            problems.push_back(name + " object '" + copy.name + "' is off the board");
+    });
 }
 
-void CheckBackground(const TilePool& pools, const GameBoard& board, std::vector<std::string>& problems) {
+void CheckBackground(const TilePool& pools, const GameBoard& board, std::vector<PoolCopies>& known,
+                     std::vector<std::string>& problems) {
     int cells = 0;
     for (int y = 0; y < board.height(); ++y) {
         for (int x = 0; x < board.width(); ++x) cells += board.IsHole(x, y) ? 0 : 1;
@@ -91,7 +120,8 @@ void CheckBackground(const TilePool& pools, const GameBoard& board, std::vector<
     int squares = 0;
     for (const Core::ObjectPool* pool : {pools.lightBgTilePool.get(), pools.darkBgTilePool.get()}) {
         if (!pool) continue;
-        for (const auto& ref : pool->poolList) squares += ref && !IsFree(*ref) ? 1 : 0;
+        ForEachCopyOut(*pool, known,
+                       [&](const Engine::GameObject&, BoardInvariantChecker::Copy&) { ++squares; });
     }
     if (squares != cells)
         problems.push_back(std::to_string(squares) + " background squares are out for " +
@@ -101,6 +131,12 @@ void CheckBackground(const TilePool& pools, const GameBoard& board, std::vector<
 }  // namespace
 
 std::vector<std::string> CheckBoardInvariants(const GameBoard& board) {
+    return BoardInvariantChecker().Check(board);
+}
+
+std::vector<std::string> BoardInvariantChecker::Check(const GameBoard& board) {
+    // Pools of a scene that is gone take their known copies with them.
+    std::erase_if(pools_, [](const PoolCopies& entry) { return !entry.pool; });
     std::vector<std::string> problems;
     CheckCells(board, problems);
     const TilePool* pools = board.tilePool.get();
@@ -111,13 +147,13 @@ std::vector<std::string> CheckBoardInvariants(const GameBoard& board) {
         pools->syrup2Pool.get(), pools->lightBgTilePool.get(), pools->darkBgTilePool.get()};
     pools->ForEachPool([&](const Core::ObjectPool& pool) {
         if (std::find(nonPieces.begin(), nonPieces.end(), &pool) == nonPieces.end())
-            CheckPieces(pool, board, problems);
+            CheckPieces(pool, board, pools_, problems);
     });
-    CheckElements(pools->honeyPool.get(), ElementType::Honey, board.honeys, board, problems);
-    CheckElements(pools->icePool.get(), ElementType::Ice, board.ices, board, problems);
-    CheckElements(pools->syrup1Pool.get(), ElementType::Syrup1, board.syrups1, board, problems);
-    CheckElements(pools->syrup2Pool.get(), ElementType::Syrup2, board.syrups2, board, problems);
-    CheckBackground(*pools, board, problems);
+    CheckElements(pools->honeyPool.get(), ElementType::Honey, board.honeys, board, pools_, problems);
+    CheckElements(pools->icePool.get(), ElementType::Ice, board.ices, board, pools_, problems);
+    CheckElements(pools->syrup1Pool.get(), ElementType::Syrup1, board.syrups1, board, pools_, problems);
+    CheckElements(pools->syrup2Pool.get(), ElementType::Syrup2, board.syrups2, board, pools_, problems);
+    CheckBackground(*pools, board, pools_, problems);
     return problems;
 }
 

@@ -50,6 +50,8 @@ TEST_F(BoardRules, EveryQuietBoardOfSeededRandomGamesHoldsTheBoardRules) {
         Engine::Random::InitState(seed);
         LoadRows(rows, overrides);
         ASSERT_TRUE(Game::Common::CheckBoardInvariants(board()).empty());
+        // Kept over the whole game, as the simulator keeps one, while copies leave and rejoin their pools.
+        Game::Common::BoardInvariantChecker kept;
         for (int move = 0; move < 12; ++move) {
             const auto swaps = PlayableSwaps();
             if (swaps.empty()) break;
@@ -59,7 +61,7 @@ TEST_F(BoardRules, EveryQuietBoardOfSeededRandomGamesHoldsTheBoardRules) {
             Drag(swap.tileA->x, swap.tileA->y, swap.tileB->x, swap.tileB->y);
             EXPECT_EQ(board().currentLimit, movesBefore - 1) << "move " << move;
             ASSERT_TRUE(RunUntilQuiet()) << "move " << move;
-            for (const std::string& problem : Game::Common::CheckBoardInvariants(board()))
+            for (const std::string& problem : kept.Check(board()))
                 ADD_FAILURE() << "move " << move << ": " << problem;
         }
     }
@@ -67,7 +69,13 @@ TEST_F(BoardRules, EveryQuietBoardOfSeededRandomGamesHoldsTheBoardRules) {
 
 TEST_F(BoardRules, TheCheckerNamesEachBrokenRule) {
     LoadRows({"R G B", "G M R", "O . B"});
-    const auto problems = [&] { return Game::Common::CheckBoardInvariants(board()); };
+    // A checker that has seen the sound board must name what a fresh one names once it breaks.
+    Game::Common::BoardInvariantChecker kept;
+    const auto problems = [&] {
+        std::vector<std::string> fresh = Game::Common::CheckBoardInvariants(board());
+        EXPECT_EQ(kept.Check(board()), fresh);
+        return fresh;
+    };
     EXPECT_TRUE(problems().empty()) << "a cell below a blocker may stay empty";
 
     Game::Common::Tile* red = board().GetTile(0, 0);

@@ -95,6 +95,7 @@ struct AutoPlayer::LevelPlay {
     // A set-up board may wait for its first refill: its rules hold from its first settle on.
     bool settled = false;
     int regenerationsSeen = 0;
+    Game::Common::BoardInvariantChecker checker;
 };
 
 AutoPlayer::AutoPlayer(Platform::HeadlessHost& host, const SimOptions& options, std::ostream& out,
@@ -302,7 +303,7 @@ bool AutoPlayer::CheckQuietBoard(LevelPlay& play, const std::string& after) {
     play.settled = play.settled || regenerations > play.regenerationsSeen;
     play.regenerationsSeen = regenerations;
     if (!play.settled) return true;
-    const std::vector<std::string> broken = Game::Common::CheckBoardInvariants(play.board);
+    const std::vector<std::string> broken = play.checker.Check(play.board);
     for (const std::string& rule : broken) {
         err_ << "lumora-sim: level " << play.number << ", after " << after << ": " << rule << "\n";
     }
