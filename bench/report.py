@@ -4,7 +4,8 @@
 usage: report.py TARGETS RUN_DIR
 RUN_DIR holds bench.json (Google Benchmark's JSON output) and, when the front end ran, frames.txt
 (its --frame-stats output), time.txt (/usr/bin/time -v) and idle.txt (elapsed, user and system
-seconds of a window showing a still scene). Exits 1 when a target is missed.
+seconds of a window showing a still scene); when the simulator ran, autoplay.txt (its output) and
+autoplay-ns.txt (wall nanoseconds of each run, one a line). Exits 1 when a target is missed.
 """
 
 import json
@@ -25,7 +26,10 @@ class Target:
         self.limit = float(number)
         self.figure = figure
         self.is_app = figure.startswith("app:")
-        if self.is_app:
+        self.is_sim = figure.startswith("sim:")
+        if self.is_sim:
+            self.sim_figure = figure[len("sim:"):]
+        elif self.is_app:
             self.app_figure = figure[len("app:"):]
         else:
             pattern, _, counter = figure.partition(" ")
@@ -110,6 +114,29 @@ def app_figures(run_dir):
     return figures
 
 
+def sim_figures(run_dir, runs):
+    """The simulator's figures by name, each (value, note); a figure it could not give is absent."""
+    times = run_dir / "autoplay-ns.txt"
+    output = run_dir / "autoplay.txt"
+    if not times.exists() or not output.exists():
+        return {}
+    runs_ns = sorted(int(line) for line in times.read_text().split())
+    match = re.search(r"^played \d+ .*\bmoves (\d+)", output.read_text(errors="replace"), re.M)
+    if not runs_ns or not match or int(match.group(1)) == 0:
+        return {}
+    moves = int(match.group(1))
+    per_move_us = runs_ns[len(runs_ns) // 2] / moves / 1000
+    figures = {}
+    move = runs.get("BM_PlayMove")
+    if move and "error" not in move:
+        play_move_us = convert(float(move["real_time"]), move["time_unit"], "us")
+        figures["autoplay-move-ratio"] = (
+            per_move_us / play_move_us,
+            f"{per_move_us:.0f} µs a move over {moves} moves, BM_PlayMove {play_move_us:.0f} µs",
+        )
+    return figures
+
+
 def show(value, unit):
     shown = SHOWN_UNITS.get(unit, unit)
     if value is None:
@@ -123,12 +150,16 @@ def main():
     bench_path = run_dir / "bench.json"
     runs = benchmark_runs(json.loads(bench_path.read_text())) if bench_path.exists() else {}
     app = app_figures(run_dir)
+    sim = sim_figures(run_dir, runs)
     app_note = (run_dir / "app-note.txt").read_text().strip() if (run_dir / "app-note.txt").exists() else ""
 
     passed = failed = missing = 0
     for target in read_targets(targets_path):
         limit = show(target.limit, target.unit)
-        if target.is_app:
+        if target.is_sim:
+            value, note = sim.get(target.sim_figure, (None, "the autoplay run or BM_PlayMove is missing"))
+            figures = [(target.figure, value, note)]
+        elif target.is_app:
             value = app.get(target.app_figure)
             note = NOT_MEASURED.get(target.app_figure) or app_note or "not reported"
             figures = [(target.figure, value, "" if value is not None else note)]
