@@ -14,6 +14,8 @@ struct InputFrame {
     Vec2 pointerPosition;
     bool backPressed = false;
     std::string text;  // characters typed during this frame
+    // Mouse-wheel notches turned during this frame at the pointer; positive away from the player.
+    float wheel = 0;
 };
 
 // The per-frame input snapshot; backends fill it before each frame.
@@ -25,6 +27,7 @@ public:
     static Vec2 pointerPosition() { return frame_.pointerPosition; }
     static bool backPressed() { return frame_.backPressed; }
     static const std::string& text() { return frame_.text; }
+    static float wheel() { return frame_.wheel; }
     static const InputFrame& frame() { return frame_; }
 
     // The UI marks a pointer it caught, so the world behind it does not see the press.

@@ -49,6 +49,10 @@ Engine::InputFrame HeadlessHost::NextInput() {
                 pointerHeld_ = false;
                 pointerPosition_ = ToScreen(event.position);
                 break;
+            case InputEvent::Kind::Wheel:
+                pointerPosition_ = ToScreen(event.position);
+                frame.wheel += event.wheel;
+                break;
             case InputEvent::Kind::Back:
                 frame.backPressed = true;
                 break;

@@ -61,6 +61,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                          : kind == "move" ? InputEvent::Kind::Move
                                           : InputEvent::Kind::Up;
             if (!(in >> event.position.x >> event.position.y)) return fail("expected X Y");
+        } else if (kind == "wheel") {
+            event.kind = InputEvent::Kind::Wheel;
+            if (!(in >> event.position.x >> event.position.y >> event.wheel))
+                return fail("expected X Y NOTCHES");
         } else if (kind == "back") {
             event.kind = InputEvent::Kind::Back;
         } else if (kind == "text") {

@@ -105,6 +105,9 @@ std::string FormatReplayEvent(double time, const ReplayEvent& event) {
         case ReplayEvent::Kind::Up:
             line += "up " + Real(event.x) + " " + Real(event.y);
             break;
+        case ReplayEvent::Kind::Wheel:
+            line += "wheel " + Real(event.x) + " " + Real(event.y) + " " + Real(event.wheel);
+            break;
         case ReplayEvent::Kind::Back:
             line += "back";
             break;

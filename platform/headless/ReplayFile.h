@@ -64,12 +64,13 @@ struct ReplayHeader {
 };
 
 struct ReplayEvent {
-    enum class Kind { Down, Move, Up, Back, Text, Screen, Clock, FrameTime };
+    enum class Kind { Down, Move, Up, Back, Text, Wheel, Screen, Clock, FrameTime };
     std::uint64_t frame = 0;
     Kind kind = Kind::Down;
     double x = 0;  // Down, Move, Up: the pointer in the 1080 x 1920 reference space
     double y = 0;
-    int width = 0;  // Screen
+    double wheel = 0;  // Wheel: notches at (x, y)
+    int width = 0;     // Screen
     int height = 0;
     std::string text;      // Text
     Engine::DateTime utc;  // Clock

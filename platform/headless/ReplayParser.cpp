@@ -348,6 +348,14 @@ private:
                 why = "expected X Y";
                 return false;
             }
+        } else if (kind == "wheel") {
+            event.kind = ReplayEvent::Kind::Wheel;
+            if (!arguments(3)) return false;
+            if (!ParseReal(tokens_[2], event.x) || !ParseReal(tokens_[3], event.y) ||
+                !ParseReal(tokens_[4], event.wheel)) {
+                why = "expected X Y NOTCHES";
+                return false;
+            }
         } else if (kind == "back") {
             event.kind = ReplayEvent::Kind::Back;
             if (!arguments(0)) return false;

@@ -95,6 +95,7 @@ void ReplaySession::PlayFrame() {
     const std::uint64_t frame = frames();
     Engine::InputFrame& input = playInput_;
     input.pointerDown = input.pointerUp = input.backPressed = false;
+    input.wheel = 0;
     input.text.clear();
     const std::vector<ReplayEvent>& events = replay_->events;
     for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_) {
@@ -116,6 +117,10 @@ void ReplaySession::PlayFrame() {
                 input.pointerUp = true;
                 input.pointerHeld = false;
                 input.pointerPosition = toScreen();
+                break;
+            case ReplayEvent::Kind::Wheel:
+                input.pointerPosition = toScreen();
+                input.wheel += static_cast<float>(event.wheel);
                 break;
             case ReplayEvent::Kind::Back:
                 input.backPressed = true;
@@ -251,8 +256,13 @@ void ReplaySession::RecordInput(std::uint64_t frame, std::string& lines) {
     };
     if (input.pointerDown) pointer(ReplayEvent::Kind::Down);
     if (input.pointerUp) pointer(ReplayEvent::Kind::Up);
-    if (!input.pointerDown && !input.pointerUp && !(input.pointerPosition == lastInput_.pointerPosition))
+    if (input.wheel != 0) {
+        event.wheel = input.wheel;
+        pointer(ReplayEvent::Kind::Wheel);
+    } else if (!input.pointerDown && !input.pointerUp &&
+               !(input.pointerPosition == lastInput_.pointerPosition)) {
         pointer(ReplayEvent::Kind::Move);
+    }
     if (input.backPressed) {
         event.kind = ReplayEvent::Kind::Back;
         lines += FormatReplayEvent(time, event);

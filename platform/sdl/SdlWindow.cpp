@@ -153,6 +153,11 @@ bool SdlWindow::Apply(const SDL_Event& event, Engine::InputFrame& frame) {
         case SDL_MOUSEMOTION:
             position_ = ToScreen(event.motion.x, event.motion.y);
             break;
+        case SDL_MOUSEWHEEL: {
+            const float notches = event.wheel.preciseY;
+            frame.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+            break;
+        }
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                 frame.backPressed = true;

@@ -55,6 +55,11 @@ TEST(ReplayFile, EverythingWrittenReadsBackTheSame) {
     move.y = 2000;
     events.push_back(move);
     events.push_back(Event(4, Kind::Up));
+    ReplayEvent wheel = Event(5, Kind::Wheel);
+    wheel.x = 540;
+    wheel.y = 900.5;
+    wheel.wheel = -1.25;
+    events.push_back(wheel);
     events.push_back(Event(7, Kind::Back));
     ReplayEvent text = Event(7, Kind::Text);
     text.text = "n\"a\\m#e\n\b\t\x7f\xc3\xa9";
@@ -98,6 +103,7 @@ TEST(ReplayFile, EverythingWrittenReadsBackTheSame) {
         EXPECT_EQ(got.kind, events[i].kind);
         EXPECT_EQ(got.x, events[i].x);
         EXPECT_EQ(got.y, events[i].y);
+        EXPECT_EQ(got.wheel, events[i].wheel);
         EXPECT_EQ(got.text, events[i].text);
         EXPECT_EQ(got.width, events[i].width);
         EXPECT_EQ(got.height, events[i].height);

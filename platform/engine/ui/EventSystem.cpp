@@ -112,6 +112,14 @@ void EventSystem::Process() {
         return e;
     };
 
+    // The wheel goes to what lies under the pointer, pressed or not.
+    if (input.wheel != 0) {
+        if (Graphic* hit = Raycast(position)) {
+            if (auto* handler = FindHandler<ScrollHandler>(&hit->gameObject()))
+                handler->OnScroll(event(), input.wheel);
+        }
+    }
+
     if (input.pointerDown) {
         pressOnUi_ = false;
         dragging_ = false;

@@ -36,6 +36,13 @@ public:
     virtual void OnPointerClick(const PointerEvent& event) = 0;
 };
 
+// The mouse wheel turned over the handler; `notches` is positive away from the player.
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(const PointerEvent& event, float notches) = 0;
+};
+
 // A drag starts once the pointer moves past the event system's threshold while pressed.
 class DragHandler {
 public:

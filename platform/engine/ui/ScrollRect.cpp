@@ -171,6 +171,18 @@ void ScrollRect::OnEndDrag(const PointerEvent& event) {
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(const PointerEvent& event, float notches) {
+    RectTransform* c = content.get();
+    if (!c || dragging_ || notches == 0) return;
+    velocity_ = {};
+    // Turning the wheel away shows what lies above: the content moves down (and left).
+    const float step = notches * scrollSensitivity;
+    Vec2 delta{vertical ? 0 : step, vertical ? -step : 0};
+    if (movementType != ScrollMovement::Unrestricted) delta = delta + Overshoot(delta);
+    SetContentPosition(c->anchoredPosition() + delta);
+    previousContent_ = c->anchoredPosition();
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;

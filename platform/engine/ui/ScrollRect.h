@@ -14,7 +14,9 @@ enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 // Moves `content` inside `viewport` (its own rectangle when unset) by dragging. When released it
 // glides on with its velocity, slowing by decelerationRate per second; Elastic content pulls back
 // inside the bounds, Clamped content never leaves them.
-class ScrollRect : public Behaviour, public PointerDownHandler, public DragHandler {
+//
+// The mouse wheel moves the content by `scrollSensitivity` canvas units a notch, within the bounds.
+class ScrollRect : public Behaviour, public PointerDownHandler, public DragHandler, public ScrollHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
@@ -25,6 +27,7 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the velocity left after one second
     bool useUnscaledTime = true;      // keeps scrolling while the game is paused
+    float scrollSensitivity = 160;    // canvas units per wheel notch
     EventList<Vec2> onValueChanged;
 
     // Canvas units per second.
@@ -45,6 +48,7 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    void OnScroll(const PointerEvent& event, float notches) override;
 
 protected:
     void LateUpdate() override;
