@@ -3,7 +3,9 @@
 #include "game/common/BoardTemplates.h"
 #include "game/common/FlyingEffect.h"
 #include "game/common/GameManagerTemplates.h"
+#include "game/popups/MapPopupTemplates.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/scenes/LevelSceneBuilder.h"
 
 namespace Lumora::Game {
 
@@ -12,6 +14,8 @@ void RegisterGameModule(Engine::Engine& engine) {
     Common::RegisterFlyingEffect(engine);
     Common::RegisterGameManagerTemplates(engine);
     Popups::RegisterRegenLevelPopup(engine);
+    Popups::RegisterMapPopups(engine);
+    Scenes::RegisterLevelScene(engine);
 }
 
 }  // namespace Lumora::Game

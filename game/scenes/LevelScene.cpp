@@ -1,0 +1,160 @@
+#include "game/scenes/LevelScene.h"
+
+#include "core/BackgroundMusic.h"
+#include "game/common/ProgressKeys.h"
+#include "game/common/VediveVuravManager.h"
+#include "game/popups/WinPopup.h"
+#include "game/ui/LevelAvatar.h"
+#include "game/ui/LevelButton.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace Lumora::Game::Scenes {
+
+using Engine::GameObject;
+using Engine::Vec3;
+using UI::LevelButton;
+
+namespace {
+
+// Where the button sits in the content, as local coordinates of its object.
+Vec3 PlaceOf(const LevelButton& button) {
+    return button.gameObject().transform().localPosition();
+}
+
+LevelButton* FindButton(GameObject& content, int level) {
+    for (const auto& child : content.children()) {
+        if (auto* button = child->GetComponent<LevelButton>(); button && button->numLevel == level)
+            return button;
+    }
+    return nullptr;
+}
+
+LevelButton* LastButton(GameObject& content) {
+    LevelButton* last = nullptr;
+    for (const auto& child : content.children()) {
+        if (auto* button = child->GetComponent<LevelButton>()) last = button;
+    }
+    return last;
+}
+
+}  // namespace
+
+void LevelScene::Awake() {
+    instance = Engine::Ref<LevelScene>(this);
+}
+
+void LevelScene::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void LevelScene::Start() {
+    Engine::ScrollRect* scroll = scrollRect.get();
+    if (scroll) scroll->vertical = false;
+    if (rewardedAdButton) rewardedAdButton->SetActive(false);
+
+    GameObject* content = scrollView.get();
+    if (content) {
+        if (GameObject* made = Engine::Instantiate(avatarTemplate, content))
+            avatar_ = Engine::Ref<GameObject>(made);
+    }
+
+    const int cur = Common::LevelKeys::NewestOpenLevel();
+    LevelButton* target = content ? FindButton(*content, cur) : nullptr;
+    if (!target && content) target = LastButton(*content);
+
+    if (target && content && scroll) {
+        // Bring the button a little below the middle of the view, leaving room for the avatar above it;
+        // the content only ever moves down here.
+        auto* contentRect = content->GetComponent<Engine::RectTransform>();
+        const Engine::RectTransform* view = scroll->viewport
+                                                ? scroll->viewport.get()
+                                                : scroll->gameObject().GetComponent<Engine::RectTransform>();
+        if (contentRect && view) {
+            const float viewHeight = view->rect().height;
+            const float wanted = -(PlaceOf(*target).y - viewHeight * 0.4f);
+            const float lowest = -(contentRect->size().y - viewHeight);
+            const float goal = std::max(lowest, std::min(0.0f, wanted));
+            const Engine::Vec2 at = contentRect->anchoredPosition();
+            if (at.y > goal) contentRect->SetAnchoredPosition({at.x, goal});
+        }
+    }
+
+    GameObject* marker = avatar_.get();
+    auto* floater = marker ? marker->GetComponent<UI::LevelAvatar>() : nullptr;
+    const Engine::Ref<Engine::ScrollRect> scrollRef = scrollRect;
+    auto arrive = [scrollRef, floaterRef = Engine::Ref<UI::LevelAvatar>(floater)] {
+        if (UI::LevelAvatar* a = floaterRef.get()) a->StartFloatingAnimation();
+        if (Engine::ScrollRect* s = scrollRef.get()) s->vertical = true;
+    };
+    if (marker && target) {
+        const Vec3 lift{0, UI::LevelAvatar::kWorldUnit, 0};
+        const Vec3 goal = PlaceOf(*target) + lift;
+        const Common::VediveVuravManager* manager = Common::VediveVuravManager::instance;
+        LevelButton* won = manager && manager->unlockedNextLevel && content
+                               ? FindButton(*content, manager->lastSelectedLevel)
+                               : nullptr;
+        if (won) {
+            marker->transform().SetLocalPosition(PlaceOf(*won) + lift);
+            Engine::Tweens::NewSequence()
+                .AppendInterval(static_cast<float>(kAvatarMoveDelay))
+                .Append(Engine::Tweens::MoveLocalTo(*marker, goal, kAvatarMoveTime))
+                .AppendCall(arrive);
+        } else {
+            marker->transform().SetLocalPosition(goal);
+            arrive();
+        }
+    } else {
+        arrive();
+    }
+
+    if (Core::BackgroundMusic* music = Core::BackgroundMusic::instance.get()) {
+        music->EnableAudioSource();
+        music->PlayMenuBg();
+    }
+
+    Invoke(
+        "OpenStartGamePopup", [this] { OpenStartGamePopup(); }, kAutoPopupDelay);
+    Invoke(
+        "OpenUnlockBoosterPopup", [this] { OpenUnlockBoosterPopup(); }, kAutoPopupDelay);
+}
+
+void LevelScene::OpenStartGamePopup() {
+    const int n = Common::LevelKeys::NextLevel.Get();
+    // The first four levels never get it.
+    if (n < 5) return;
+    if (Popups::WinPopup::fromLevelComplete) {
+        // These levels announce a booster instead; the flag stays for that.
+        if (n == 6 || n == 8 || n == 10 || n == 12) return;
+        LevelButton::levelNum = n;
+        OpenPopup<Popups::StartGamePopup>(std::string(MapPopups::kStartGame),
+                                          [n](Popups::StartGamePopup& popup) { popup.LoadLevelData(n); });
+    }
+    Popups::WinPopup::fromLevelComplete = false;
+}
+
+void LevelScene::OpenUnlockBoosterPopup() {
+    int booster = 0;
+    switch (Common::LevelKeys::NextLevel.Get()) {
+        case 6:
+            booster = 1;
+            break;
+        case 8:
+            booster = 2;
+            break;
+        case 10:
+            booster = 3;
+            break;
+        case 12:
+            booster = 4;
+            break;
+        default:
+            return;
+    }
+    if (Common::BoosterKeys::BoosterUnlock(booster).Get() != 0) return;
+    boosterToUnlock = booster;
+    if (GameObject* panel = unlockBoosterPopup.get()) panel->SetActive(true);
+}
+
+}  // namespace Lumora::Game::Scenes
