@@ -42,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameTime = 1.0 / 60.0;
 // Without --record a session is still recorded, here in the data folder, so a crash report can name it.
 constexpr const char* kRollingReplay = "last-session.replay";
+// The store in the data folder did not keep every write of the run.
+constexpr int kExitProgressNotSaved = 6;
 
 double MillisecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -322,6 +324,11 @@ int Run(const Options& options, Clock::time_point started) {
     Engine::Audio::SetBackend(nullptr);
     audio.reset();
     window.reset();
+    // No frame waits any more, so a lock another process holds gets a longer while to clear.
+    if (store && !(store->IsWritable() && store->Flush(std::chrono::milliseconds(2000)))) {
+        std::fprintf(stderr, "lumora: progress was not saved to %s\n", store->FilePath().c_str());
+        if (code == 0) code = kExitProgressNotSaved;
+    }
     Engine::Store::Use(nullptr);
     Platform::CrashReport::Uninstall();
     return code;

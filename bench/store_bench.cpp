@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     InstalledStore(const InstalledStore&) = delete;
     InstalledStore& operator=(const InstalledStore&) = delete;
 
-    bool IsPersistent() const { return store_->IsPersistent(); }
+    bool IsWritable() const { return store_->IsWritable(); }
 
 private:
     TempDir dir_;
@@ -49,7 +50,7 @@ BENCHMARK(BM_StoreGetIntHit);
 // reported beside the mean because a write that triggers a log checkpoint costs several syncs.
 void BM_StoreSetIntDurable(benchmark::State& state) {
     const InstalledStore installed;
-    if (!installed.IsPersistent()) {
+    if (!installed.IsWritable()) {
         state.SkipWithError("no store file");
         return;
     }
@@ -66,5 +67,46 @@ void BM_StoreSetIntDurable(benchmark::State& state) {
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 BENCHMARK(BM_StoreSetIntDurable)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Another process holds the write lock the whole time: a write waits for a later retry instead of the
+// lock, so the slowest call is what a frame can lose to the store.
+void BM_StoreSetIntWhileLocked(benchmark::State& state) {
+    TempDir dir;
+    const auto store = SqliteStore::Open(dir.File("store.sqlite3"));
+    store->SetInt("num_coins", 0);
+    const Lumora::StoreTests::LockHolder holder(dir.File("store.sqlite3"));
+    if (!holder.Holding()) {
+        state.SkipWithError("no lock held");
+        return;
+    }
+    double slowest = 0;
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        store->SetInt("num_coins", ++value);
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["max_us"] = slowest;
+}
+BENCHMARK(BM_StoreSetIntWhileLocked)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5);
+
+// The write-ahead log's largest size over a long run of single writes, in KiB.
+void BM_StoreLogSize(benchmark::State& state) {
+    for (auto _ : state) {
+        TempDir dir;
+        const std::string file = dir.File("store.sqlite3");
+        const auto store = SqliteStore::Open(file);
+        std::uintmax_t largest = 0;
+        for (int i = 0; i < 3000; ++i) {
+            store->SetInt("level_score_" + std::to_string(i % 150), i);
+            std::error_code error;
+            largest = std::max(largest, std::filesystem::file_size(file + "-wal", error));
+        }
+        state.counters["log_peak_kib"] = static_cast<double>(largest) / 1024.0;
+    }
+}
+BENCHMARK(BM_StoreLogSize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

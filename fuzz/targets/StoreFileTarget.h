@@ -59,14 +59,22 @@ inline FuzzOutcome FuzzStoreFile(const std::uint8_t* data, std::size_t size) {
     constexpr std::string_view kProbeKey = "fuzz_probe";
     constexpr int kProbeValue = 7;
     std::unique_ptr<SqliteStore> store = SqliteStore::Open(file.string());
-    Require(store->IsPersistent(), "the store runs on its file, the old one or a fresh one");
     const std::optional<fs::path> movedAside = MovedAsideFile(folder.Path());
+    if (!store->IsWritable()) {
+        // A file that is not proven damaged (a newer format, say) is only read, and kept as it was.
+        Require(!movedAside, "a file the store cannot write is not moved aside");
+        store->SetInt(kProbeKey, kProbeValue);
+        Require(!store->IsPersisting() && store->HasUnsavedWrites(), "a write it cannot keep says so");
+        store.reset();
+        Require(ReadBytes(file) == bytes, "a file the store cannot write keeps its bytes");
+        return FuzzOutcome::Rejected;
+    }
     if (movedAside) Require(ReadBytes(*movedAside) == bytes, "a file moved aside keeps its bytes");
     store->SetInt(kProbeKey, kProbeValue);
     store.reset();
 
     store = SqliteStore::Open(file.string());
-    Require(store->IsPersistent() && store->GetInt(kProbeKey) == kProbeValue, "a write survives a reopen");
+    Require(store->IsWritable() && store->GetInt(kProbeKey) == kProbeValue, "a write survives a reopen");
     Require(MovedAsideFile(folder.Path()) == movedAside, "a file the store wrote opens again");
     return movedAside ? FuzzOutcome::Rejected : FuzzOutcome::Accepted;
 }

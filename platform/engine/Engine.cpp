@@ -5,6 +5,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Store.h"
 #include "platform/engine/Time.h"
 
 namespace Lumora::Engine {
@@ -146,6 +147,8 @@ void Engine::RunFrame(double unscaled, std::uint64_t frames) {
     RunSystems(FramePhase::AfterLateUpdate, time.deltaTime, unscaled);
     routines_.TickEndOfFrame();
     FlushDestroys();
+    // A write that met a lock or a full disk lands on a later frame, once it can.
+    Store::RetryPendingWrites();
 
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);

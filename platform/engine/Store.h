@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,16 @@ public:
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
     static void Save() { Current().Save(); }
+    static bool IsPersisting() { return Current().IsPersisting(); }
+    static int GetSavedInt(std::string_view key, int defaultValue = 0) {
+        return Current().GetSavedInt(key, defaultValue);
+    }
+    static void RetryPendingWrites() { Current().RetryPendingWrites(); }
+
+    // Told the new state whenever the store in use starts or stops persisting, a change of store by
+    // Use() included. The id removes it again.
+    static int AddPersistingListener(std::function<void(bool persisting)> listener);
+    static void RemovePersistingListener(int id);
 
     // Makes the writes of its scope one change of the store in use when it began: after a crash either
     // all of them are kept or none. Commits when it ends unless Commit() ran first.

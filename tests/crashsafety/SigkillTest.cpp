@@ -65,7 +65,7 @@ std::vector<std::string> CheckStoreAfterKill(const std::string& storeFile, const
     StoreTests::LogCapture log;
     const auto store = Platform::SqliteStore::Open(storeFile);
     std::vector<std::string> problems;
-    if (!store->IsPersistent()) problems.push_back("the store file could not be used");
+    if (!store->IsWritable()) problems.push_back("the store file could not be used");
     for (const auto level : {Engine::LogLevel::Warning, Engine::LogLevel::Error}) {
         for (const std::string& line : log.Lines(level))
             problems.push_back("opening the store logged: " + line);

@@ -14,7 +14,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Store.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/store/SqliteStore.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/store/StoreTestSupport.h"
 #include "tools/sim/AutoPlayer.h"
 #include "tools/sim/SimLevelScene.h"
 #include "tools/sim/SimOptions.h"
@@ -342,6 +344,86 @@ TEST_F(AutoplaySoak, AnObjectALevelLeavesBehindFailsTheRun) {
     EXPECT_NE(err.str().find("before level"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("objects outside the pools, against"), std::string::npos) << err.str();
     EXPECT_EQ(player.totals().played, 4) << "the run plays on and fails at its end";
+}
+
+// The level lines give what the store in the data folder holds, read back; a run whose progress the
+// store could not keep fails with its own status.
+class AutoplayProgressStore : public ::testing::Test {
+protected:
+    std::string StoreFile() const { return dir.File("store.sqlite3"); }
+    // The values a restart would read.
+    std::map<std::string, int> Stored() const {
+        const auto store = Platform::SqliteStore::Open(StoreFile());
+        return {{"next_level", store->GetInt("next_level")},
+                {"lives", store->GetInt("num_lives")},
+                {"coins", store->GetInt("num_coins")}};
+    }
+    static std::map<std::string, int> Reported(const LevelLine& line) {
+        return {{"next_level", line.values.at("next_level")},
+                {"lives", line.values.at("lives")},
+                {"coins", line.values.at("coins")}};
+    }
+    static LevelLine LastLevelLine(const AutoplayRun& run) {
+        const std::vector<std::string> lines = Lines(run.out);
+        return lines.size() < 2 ? LevelLine{} : ParseLevelLine(lines[lines.size() - 2]);
+    }
+
+    StoreTests::TempDir dir;
+};
+
+TEST_F(AutoplayProgressStore, TheDiskFillingDuringPlayFailsTheRunAndLinesGiveWhatWasKept) {
+    const AutoplayRun before =
+        Autoplay({"--autoplay", "4", "--seed", "3", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    const std::map<std::string, int> kept = Stored();
+
+    const std::string failures = StoreTests::RunInChild([&](const StoreTests::ChildCheck& check) {
+        // Room for the log's index and a few commits, then the disk is full.
+        StoreTests::LimitFileSize(40 * 1024);
+        const AutoplayRun full =
+            Autoplay({"--autoplay", "8", "--seed", "5", "--data-dir", dir.Path().string()});
+        StoreTests::LimitFileSize(RLIM_INFINITY);
+        check(full.exitCode == Tools::Sim::kExitProgressNotSaved,
+              "the run fails as one whose progress was lost");
+        check(full.err.find("progress was not saved") != std::string::npos, "and says so");
+        check(Reported(LastLevelLine(full)) == Stored(), "the last line gives what the store holds");
+    });
+    EXPECT_EQ(failures, "");
+    const std::map<std::string, int> after = Stored();
+    EXPECT_GE(after.at("next_level"), kept.at("next_level")) << "nothing kept before is lost";
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(AutoplayProgressStore, ADataFolderThatCannotBeMadeFailsTheRun) {
+    std::ofstream(dir.File("plain-file")) << "not a folder";
+    const AutoplayRun run = Autoplay({"--autoplay", "1", "--data-dir", dir.File("plain-file") + "/data"});
+    EXPECT_EQ(run.exitCode, Tools::Sim::kExitProgressNotSaved) << run.err;
+    EXPECT_NE(run.err.find("progress was not saved"), std::string::npos) << run.err;
+}
+
+// Another process holds the write lock for the first part of the run: play never waits on it, and
+// the writes land once it is gone, so the run ends with the store a run without the lock leaves.
+TEST_F(AutoplayProgressStore, ALockHeldByAnotherProcessDelaysTheWritesButLosesNone) {
+    const StoreTests::TempDir twin;
+    for (const fs::path& folder : {dir.Path(), twin.Path()}) {
+        ASSERT_EQ(Autoplay({"--autoplay", "1", "--data-dir", folder.string()}).exitCode, 0);
+    }
+    const AutoplayRun free = Autoplay({"--autoplay", "4", "--seed", "9", "--data-dir", twin.Path().string()});
+    ASSERT_EQ(free.exitCode, 0) << free.err;
+    const auto twinStore = Platform::SqliteStore::Open(twin.File("store.sqlite3"));
+
+    const StoreTests::LockHolder holder(StoreFile(), 700);
+    ASSERT_TRUE(holder.Holding());
+    const AutoplayRun locked =
+        Autoplay({"--autoplay", "4", "--seed", "9", "--data-dir", dir.Path().string()});
+    EXPECT_EQ(locked.exitCode, 0) << locked.err;
+    EXPECT_EQ(Stored(), (std::map<std::string, int>{{"next_level", twinStore->GetInt("next_level")},
+                                                    {"lives", twinStore->GetInt("num_lives")},
+                                                    {"coins", twinStore->GetInt("num_coins")}}));
+    // A line never gives more than the store held when it was printed.
+    EXPECT_LE(LastLevelLine(locked).values.at("next_level"), LastLevelLine(free).values.at("next_level"));
 }
 
 }  // namespace

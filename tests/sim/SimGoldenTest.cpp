@@ -115,7 +115,7 @@ TEST_F(Sim, AWinIsSavedInTheDataFolder) {
     {
         const auto store =
             Lumora::Platform::SqliteStore::Open(Lumora::Platform::DataFolder::StoreFilePath(folder));
-        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_TRUE(store->IsWritable());
         EXPECT_EQ(store->GetInt("next_level"), 2) << "level 1 was the newest";
         EXPECT_EQ(store->GetInt("level_stars_1"), 2);
         EXPECT_EQ(store->GetInt("level_score_1"), score);

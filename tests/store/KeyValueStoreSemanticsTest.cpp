@@ -41,7 +41,7 @@ private:
             return std::make_unique<Engine::MemoryStore>();
         }
         auto store = Platform::SqliteStore::Open(dir_.File("store.sqlite3"));
-        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->IsWritable());
         return store;
     }
 

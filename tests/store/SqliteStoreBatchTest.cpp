@@ -86,7 +86,7 @@ TEST(SqliteStoreBatch, AKillInsideABatchKeepsNoneOfItsWritesAndEveryCommittedBat
 
         LogCapture log;
         const auto store = SqliteStore::Open(filePath);
-        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_TRUE(store->IsWritable());
         EXPECT_TRUE(log.Empty()) << "the file did not open cleanly";
         EXPECT_EQ(store->GetInt("before_batches"), 1);
         for (int batch = 0; batch < kCommittedBatches; ++batch) {
@@ -102,9 +102,10 @@ TEST(SqliteStoreBatch, AKillInsideABatchKeepsNoneOfItsWritesAndEveryCommittedBat
     }
 }
 
-// Another copy of the game holding the write lock for longer than the store waits makes the batch fail:
-// the commit says so, the values still read back this run, and the file holds none of them.
-TEST(SqliteStoreBatch, ABatchTheFileRefusesIsNotReportedAsKeptAndLeavesTheFileAsItWas) {
+// Another copy of the game holding the write lock: the commit says the batch is not kept, its values
+// read back this run, and the file holds none of them until the lock is gone; then the whole batch
+// lands with the next write.
+TEST(SqliteStoreBatch, ABatchThatMeetsALockIsNotReportedAsKeptAndLandsWholeOnceTheLockIsGone) {
     TempDir dir;
     const std::string filePath = dir.File("store.sqlite3");
     LogCapture log;
@@ -120,19 +121,23 @@ TEST(SqliteStoreBatch, ABatchTheFileRefusesIsNotReportedAsKeptAndLeavesTheFileAs
     EXPECT_FALSE(store->CommitBatch());
     EXPECT_EQ(store->GetInt("next_level"), 4);
     EXPECT_EQ(store->GetInt("level_stars_3"), 2);
-    EXPECT_FALSE(log.Lines(Engine::LogLevel::Error).empty());
+    EXPECT_EQ(store->GetSavedInt("next_level"), 3);
+    EXPECT_TRUE(store->HasUnsavedWrites());
+    EXPECT_EQ(SqliteStore::Open(filePath)->GetInt("next_level"), 3);
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
 
-    // Once the lock is gone the next batch is kept again.
     store->BeginBatch();
     store->SetInt("coins_after", 7);
-    EXPECT_TRUE(store->CommitBatch());
+    static_cast<void>(store->CommitBatch());
+    store->Save();  // lands at once, without waiting for the next retry
+    EXPECT_FALSE(store->HasUnsavedWrites());
+    EXPECT_EQ(store->GetSavedInt("next_level"), 4);
 
     store.reset();
     const auto reopened = SqliteStore::Open(filePath);
-    EXPECT_EQ(reopened->GetInt("next_level"), 3);
-    EXPECT_FALSE(reopened->HasKey("level_stars_3"));
+    EXPECT_EQ(reopened->GetInt("next_level"), 4);
+    EXPECT_EQ(reopened->GetInt("level_stars_3"), 2);
     EXPECT_EQ(reopened->GetInt("coins_after"), 7);
 }
 

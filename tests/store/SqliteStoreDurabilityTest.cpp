@@ -84,7 +84,7 @@ TEST(SqliteStoreDurability, EveryReturnedWriteSurvivesAKillMidBurst) {
     }
 
     const auto store = SqliteStore::Open(filePath);
-    ASSERT_TRUE(store->IsPersistent());
+    ASSERT_TRUE(store->IsWritable());
     EXPECT_TRUE(log.Empty()) << "the file did not open cleanly";
     for (const int index : reported) {
         ASSERT_EQ(store->GetInt(BurstKey(index), -1), index);

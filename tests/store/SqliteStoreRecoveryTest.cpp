@@ -88,7 +88,7 @@ TEST_P(SqliteStoreRecovery, UnreadableFileIsMovedAsideWithItsBytesAndAFreshStore
     {
         LogCapture log;
         const auto store = SqliteStore::Open(filePath);
-        ASSERT_TRUE(store->IsPersistent());
+        ASSERT_TRUE(store->IsWritable());
         EXPECT_FALSE(store->HasKey("level_0"));
         store->SetInt("num_coins", 42);
 
@@ -114,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, SqliteStoreRecovery,
                                          DamagedFile{"ForeignDatabase", WriteForeignDatabase}),
                          [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
-// A file whose header claims a newer write format opens read-only: its values move to a fresh file.
-TEST(SqliteStoreRecoveryReadOnly, AFileThatCanOnlyBeReadHandsItsValuesToTheFreshStore) {
+// A file whose header claims a newer write format is no damaged file: it is read, kept as it is, and
+// nothing is written to it.
+TEST(SqliteStoreRecoveryReadOnly, AFileThatCanOnlyBeReadIsPlayedWithAndKeptAsItWas) {
     TempDir dir;
     const std::string filePath = dir.File("store.sqlite3");
     {
@@ -131,23 +132,26 @@ TEST(SqliteStoreRecoveryReadOnly, AFileThatCanOnlyBeReadHandsItsValuesToTheFresh
     WriteBytes(filePath, bytes);
 
     {
+        LogCapture log;
         const auto store = SqliteStore::Open(filePath);
-        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->IsWritable());
+        EXPECT_FALSE(store->IsPersisting());
         EXPECT_EQ(store->GetInt("num_coins"), 250);
         EXPECT_EQ(store->GetString("player_name"), "Mira");
         store->SetInt("num_lives", 4);
-        EXPECT_EQ(MovedAsideFiles(dir).size(), 1u);
+        EXPECT_EQ(store->GetInt("num_lives"), 4);
+        EXPECT_TRUE(store->HasUnsavedWrites());
+        EXPECT_TRUE(MovedAsideFiles(dir).empty());
+        EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
     }
-    const auto reopened = SqliteStore::Open(filePath);
-    EXPECT_EQ(reopened->GetInt("num_coins"), 250);
-    EXPECT_EQ(reopened->GetInt("num_lives"), 4);
+    EXPECT_EQ(ReadBytes(filePath), bytes);
 }
 
 TEST(SqliteStoreFallback, WithoutAUsableFolderValuesLiveInMemoryForTheRun) {
     TempDir dir;
     LogCapture log;
     const auto store = SqliteStore::Open(dir.File("missing/store.sqlite3"));
-    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_FALSE(store->IsWritable());
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
 
     store->SetInt("num_lives", 5);

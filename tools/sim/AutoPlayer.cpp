@@ -23,6 +23,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/Store.h"
 #include "platform/engine/TweenSystem.h"
 #include "platform/headless/HeadlessHost.h"
 #include "tools/sim/SimLevelScene.h"
@@ -242,9 +243,13 @@ std::optional<int> AutoPlayer::PlayLevel(int number) {
     // A won level's result was saved when its popup opened; points that straggle in after it are not.
     report.score = win ? win->score : play.board.gameState.score;
     report.stars = win ? win->stars : 0;
-    report.nextLevel = Game::Common::LevelKeys::NextLevel.Get();
-    report.lives = LivesKeys::NumLives.Get();
-    report.coins = LivesKeys::NumCoins.Get();
+    // What the store holds, not what play set: a write the disk refused is no progress kept.
+    const auto saved = [](const Game::Common::IntKey& key) {
+        return Engine::Store::GetSavedInt(key.name, key.whenAbsent);
+    };
+    report.nextLevel = saved(Game::Common::LevelKeys::NextLevel);
+    report.lives = saved(LivesKeys::NumLives);
+    report.coins = saved(LivesKeys::NumCoins);
     Report(report);
     cursor_ = !won ? number : LevelFileExists(number + 1) ? number + 1 : 1;
     if (onLevelEnd) onLevelEnd(report, atStart, before);

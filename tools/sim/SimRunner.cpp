@@ -1,5 +1,6 @@
 #include "tools/sim/SimRunner.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ private:
     Engine::Log::Sink previous_;
 };
 
+constexpr std::chrono::milliseconds kLastLockWait(2000);
+
 // The progress store of one run: the store file in the data folder when one is given, else memory
 // holding `startValues` (a replay's), so a run never touches the player's own data unless asked to.
 class ProgressStore {
@@ -55,6 +58,16 @@ public:
         Engine::Store::Use(file_ ? static_cast<Engine::KeyValueStore*>(file_.get()) : &memory_);
     }
     ~ProgressStore() { Engine::Store::Use(nullptr); }
+    // The run's exit status once its writes have had their last chance to land.
+    int Close(int status, std::ostream& err) const {
+        if (!file_) return status;
+        // No frame waits any more, so a lock another process holds gets a longer while to clear.
+        if (file_->IsWritable() && file_->Flush(kLastLockWait)) return status;
+        err << "lumora-sim: progress was not saved to " << file_->FilePath()
+            << (file_->IsWritable() ? "" : " (it cannot be written)")
+            << "; the level lines give what it holds\n";
+        return status == kExitSuccess ? kExitProgressNotSaved : status;
+    }
     std::vector<Platform::ReplayStoreEntry> Snapshot() const {
         return file_ ? Platform::SnapshotStore(*file_) : Platform::SnapshotStore(memory_);
     }
@@ -79,30 +92,9 @@ int FinishRun(const SimOptions& options, SimReplaySession* replaySession, const 
     return kExitSuccess;
 }
 
-}  // namespace
-
-int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::ostream& out,
-           std::ostream& err) {
-    QuietLog log(err);
-    std::optional<SimReplay> replay;
-    if (!commandLine.replayFile.empty()) {
-        std::string error;
-        replay = ReadSimReplay(commandLine.replayFile, error);
-        if (!replay) {
-            err << "lumora-sim: " << commandLine.replayFile << ": " << error << "\n";
-            return kExitUsage;
-        }
-        if (!replay->replay.complete) {
-            err << "lumora-sim: " << commandLine.replayFile
-                << " has no end line (its run was cut off); its input is checked as far as it goes\n";
-        }
-        replay->options.dumpSceneFile = commandLine.dumpSceneFile;
-    }
-    const SimOptions& options = replay ? replay->options : commandLine;
-    Engine::Resources::SetRoot(resourceRoot);
-    const ProgressStore store(
-        options.dataDir, replay ? replay->replay.header.store : std::vector<Platform::ReplayStoreEntry>{});
-    const std::vector<Platform::ReplayStoreEntry> startValues = store.Snapshot();
+// Plays the run the options describe on the store in use; gives its exit status.
+int Play(const SimOptions& options, const SimOptions& commandLine, std::optional<SimReplay>& replay,
+         const std::vector<Platform::ReplayStoreEntry>& startValues, std::ostream& out, std::ostream& err) {
     Platform::HeadlessHost host;
     std::unique_ptr<SimReplaySession> replaySession;
     if (replay) {
@@ -179,6 +171,32 @@ int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::
 
     out << (options.format == OutputFormat::Json ? PrintBoardJson(board, play) : PrintBoardText(board, play));
     return FinishRun(options, replaySession.get(), commandLine.replayFile, err);
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::ostream& out,
+           std::ostream& err) {
+    QuietLog log(err);
+    std::optional<SimReplay> replay;
+    if (!commandLine.replayFile.empty()) {
+        std::string error;
+        replay = ReadSimReplay(commandLine.replayFile, error);
+        if (!replay) {
+            err << "lumora-sim: " << commandLine.replayFile << ": " << error << "\n";
+            return kExitUsage;
+        }
+        if (!replay->replay.complete) {
+            err << "lumora-sim: " << commandLine.replayFile
+                << " has no end line (its run was cut off); its input is checked as far as it goes\n";
+        }
+        replay->options.dumpSceneFile = commandLine.dumpSceneFile;
+    }
+    const SimOptions& options = replay ? replay->options : commandLine;
+    Engine::Resources::SetRoot(resourceRoot);
+    const ProgressStore store(
+        options.dataDir, replay ? replay->replay.header.store : std::vector<Platform::ReplayStoreEntry>{});
+    return store.Close(Play(options, commandLine, replay, store.Snapshot(), out, err), err);
 }
 
 }  // namespace Lumora::Tools::Sim

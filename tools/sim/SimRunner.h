@@ -15,6 +15,9 @@ inline constexpr int kExitLoadFailure = 3;
 inline constexpr int kExitRuleBroken = 4;
 // A replay's players did not meet the recorded input on the recorded frames.
 inline constexpr int kExitReplayDiverged = 5;
+// The store in --data-dir did not keep every write of the run (disk full, read-only, locked to the end,
+// or a folder that cannot be made); the lines printed give what it holds.
+inline constexpr int kExitProgressNotSaved = 6;
 
 // Sets the level up on a headless board as a level start does, plays the moves and prints the board;
 // returns the exit status. With a replay file, its settings and store replace the command line's.
