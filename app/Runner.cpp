@@ -16,6 +16,7 @@
 #include "core/FrameRate.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/DeferredAudioBackend.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MemoryStore.h"
@@ -150,6 +151,35 @@ void CrashAfterFrames(Engine::Engine& engine, long frames, CrashKind kind) {
     });
 }
 
+// The sound device opens once the first frame is shown, and joins the engine the frame it is ready.
+class LateAudio {
+public:
+    explicit LateAudio(Engine::DeferredAudioBackend& deferred) : deferred_(deferred) {}
+    ~LateAudio() {
+        opening_.reset();
+        Engine::Audio::SetBackend(nullptr);
+    }
+    LateAudio(const LateAudio&) = delete;
+    LateAudio& operator=(const LateAudio&) = delete;
+
+    void AfterFrame() {
+        if (!started_) {
+            started_ = true;
+            opening_ = std::make_unique<Platform::SdlAudioOpening>();
+        } else if (opening_ && opening_->done()) {
+            audio_ = opening_->Take();
+            opening_.reset();
+            deferred_.Attach(audio_.get());
+        }
+    }
+
+private:
+    Engine::DeferredAudioBackend& deferred_;
+    bool started_ = false;
+    std::unique_ptr<Platform::SdlAudioOpening> opening_;
+    std::unique_ptr<Platform::SdlAudio> audio_;
+};
+
 struct Session {
     const Options& options;
     Clock::time_point started;
@@ -159,11 +189,7 @@ struct Session {
     std::optional<long> replayFrames;  // set when playing a replay
     FrameStats stats;
     Engine::DrawList list;
-    double firstFrameMs = -1;
-
-    void NoteFirstFrame() {
-        if (firstFrameMs < 0) firstFrameMs = MillisecondsBetween(started, Clock::now());
-    }
+    LateAudio* audio = nullptr;  // opened once a picture is on screen
 
     void RunHeadless() {
         std::unique_ptr<Platform::OffscreenTarget> target;
@@ -182,7 +208,7 @@ struct Session {
             if (target) {
                 Engine::BuildDrawList(list);
                 redrawn = target->Draw(list);
-                NoteFirstFrame();
+                stats.NoteShown(started);
             }
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);
         }
@@ -216,8 +242,9 @@ struct Session {
             const auto t1 = Clock::now();
             Engine::BuildDrawList(list);
             const bool redrawn = window.Present(list);
-            NoteFirstFrame();
+            stats.NoteShown(started);
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);
+            if (audio) audio->AfterFrame();
             ++frame;
             // Nothing waits on vsync when the frame was not redrawn, so pace the loop ourselves.
             const auto next = t0 + std::chrono::duration_cast<Clock::duration>(
@@ -270,7 +297,7 @@ int Run(const Options& options, Clock::time_point started) {
     Platform::SdlLibraries sdl(!options.headless);
     if (!sdl.ok()) return 1;
     std::unique_ptr<Platform::SdlWindow> window;
-    std::unique_ptr<Platform::SdlAudio> audio;
+    Engine::DeferredAudioBackend deferredAudio;
     if (!options.headless) {
         Platform::WindowOptions windowOptions;
         windowOptions.width = width;
@@ -279,8 +306,8 @@ int Run(const Options& options, Clock::time_point started) {
         windowOptions.software = options.software;
         window = Platform::SdlWindow::Open(windowOptions);
         if (!window) return 1;
-        audio = Platform::SdlAudio::Open();  // without a device the game plays silently
-        Engine::Audio::SetBackend(audio.get());
+        // The device opens once the first frame is on screen; until then lasting voices wait.
+        Engine::Audio::SetBackend(&deferredAudio);
     } else {
         Engine::Screen::SetSize(width, height);
     }
@@ -309,20 +336,20 @@ int Run(const Options& options, Clock::time_point started) {
             if (options.crashAfterFrames)
                 CrashAfterFrames(host.engine(), *options.crashAfterFrames, options.crashKind);
             host.engine().LoadSceneNow(scene);
-            Session session{options, started, host, *replaySession, script, replayFrames, {}, {}, -1};
+            LateAudio lateAudio(deferredAudio);
+            Session session{options, started, host, *replaySession, script, replayFrames, {}, {}, &lateAudio};
             if (window)
                 session.RunWindow(*window);
             else
                 session.RunHeadless();
             replaySession->Finish();
             if (!options.dumpScene.empty() && !Platform::WriteSceneDump(options.dumpScene)) code = 1;
-            if (options.frameStats) session.stats.Print(stdout, session.firstFrameMs);
+            if (options.frameStats) session.stats.Print(stdout);
             host.engine().Quit();
             Platform::CrashReport::Unwatch();
         }
     }
     Engine::Audio::SetBackend(nullptr);
-    audio.reset();
     window.reset();
     // No frame waits any more, so a lock another process holds gets a longer while to clear.
     if (store && !(store->IsWritable() && store->Flush(std::chrono::milliseconds(2000)))) {

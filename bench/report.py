@@ -5,7 +5,8 @@ usage: report.py TARGETS RUN_DIR
 RUN_DIR holds bench.json (Google Benchmark's JSON output) and, when the front end ran, frames.txt
 (its --frame-stats output), time.txt (/usr/bin/time -v) and idle.txt (elapsed, user and system
 seconds of a window showing a still scene); when the simulator ran, autoplay.txt (its output) and
-autoplay-ns.txt (wall nanoseconds of each run, one a line). Exits 1 when a target is missed.
+autoplay-ns.txt (wall nanoseconds of each run, one a line); and launch.json (bench/launch.py: a
+default launch in a real window beside the SDL floor program). Exits 1 when a target is missed.
 """
 
 import json
@@ -17,6 +18,9 @@ TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 SHOWN_UNITS = {"us": "µs"}
 # Front-end figures that bench/run does not measure yet, with the reason shown beside them.
 NOT_MEASURED = {}
+# Figures of a default launch in a real window (launch.json, written by bench/launch.py).
+LAUNCH_FIGURES = {"launch-first-frame", "launch-peak-memory-ratio", "launch-peak-memory", "launch-idle-cpu",
+                  "gallery-cpu-per-frame"}
 
 
 class Target:
@@ -137,6 +141,31 @@ def sim_figures(run_dir, runs):
     return figures
 
 
+def launch_figures(run_dir):
+    """The launch figures of launch.json: (figures by name, details by name, note when none)."""
+    path = run_dir / "launch.json"
+    if not path.exists():
+        return {}, {}, "the launch was not measured"
+    launch = json.loads(path.read_text())
+    measured = launch.get("figures", {})
+    figures, details = {}, {}
+
+    def beside(name, value, game, floor, unit):
+        figures[name] = value
+        details[name] = f"Lumora {show(game, unit)}, floor {show(floor, unit)}"
+
+    if first := measured.get("first-frame"):
+        beside("launch-first-frame", first["ratio"], first["game"], first["floor"], "ms")
+    if peak := measured.get("peak-memory"):
+        beside("launch-peak-memory-ratio", peak["game"] / peak["floor"], peak["game"], peak["floor"], "MiB")
+        figures["launch-peak-memory"] = peak["game"]
+    if idle := measured.get("idle-cpu"):
+        beside("launch-idle-cpu", idle["game"], idle["game"], idle["floor"], "%")
+    if gallery := measured.get("gallery-cpu"):
+        figures["gallery-cpu-per-frame"] = gallery["game"]
+    return figures, details, launch.get("note", "not reported")
+
+
 def show(value, unit):
     shown = SHOWN_UNITS.get(unit, unit)
     if value is None:
@@ -151,6 +180,8 @@ def main():
     runs = benchmark_runs(json.loads(bench_path.read_text())) if bench_path.exists() else {}
     app = app_figures(run_dir)
     sim = sim_figures(run_dir, runs)
+    launch, launch_details, launch_note = launch_figures(run_dir)
+    app.update(launch)
     app_note = (run_dir / "app-note.txt").read_text().strip() if (run_dir / "app-note.txt").exists() else ""
 
     passed = failed = missing = 0
@@ -161,8 +192,11 @@ def main():
             figures = [(target.figure, value, note)]
         elif target.is_app:
             value = app.get(target.app_figure)
-            note = NOT_MEASURED.get(target.app_figure) or app_note or "not reported"
-            figures = [(target.figure, value, "" if value is not None else note)]
+            if target.app_figure in LAUNCH_FIGURES:
+                note = launch_details.get(target.app_figure, "") if value is not None else launch_note
+            else:
+                note = "" if value is not None else NOT_MEASURED.get(target.app_figure) or app_note or "not reported"
+            figures = [(target.figure, value, note)]
         else:
             figures = bench_figures(target, runs) or [(target.figure, None, "no such benchmark yet")]
         for label, value, note in figures:

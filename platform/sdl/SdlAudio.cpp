@@ -204,6 +204,32 @@ bool SdlAudio::RenderStream(Stream& s, int frames) {
     return s.loop || s.position < total;
 }
 
+// An SDL thread rather than a standard one, so SDL frees what it keeps per thread when it ends.
+SdlAudioOpening::SdlAudioOpening() {
+    thread_ = SDL_CreateThread(&SdlAudioOpening::Run, "audio-open", this);
+    if (!thread_) Run(this);  // no thread to be had: open here
+}
+
+SdlAudioOpening::~SdlAudioOpening() {
+    if (thread_) SDL_WaitThread(thread_, nullptr);
+}
+
+int SdlAudioOpening::Run(void* self) {
+    auto* opening = static_cast<SdlAudioOpening*>(self);
+    opening->audio_ = SdlAudio::Open();
+    opening->done_.store(true, std::memory_order_release);
+    return 0;
+}
+
+std::unique_ptr<SdlAudio> SdlAudioOpening::Take() {
+    if (!done()) return nullptr;
+    if (thread_) {
+        SDL_WaitThread(thread_, nullptr);
+        thread_ = nullptr;
+    }
+    return std::move(audio_);
+}
+
 std::unique_ptr<SdlAudio> InstallSdlAudio() {
     auto audio = SdlAudio::Open();
     if (audio) Engine::Audio::SetBackend(audio.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "platform/engine/Audio.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace Lumora::Platform {
 
@@ -66,6 +68,27 @@ private:
     std::mutex streamMutex_;
     std::vector<Stream> streams_;
     std::vector<float> scratch_;
+};
+
+// Opens the default output device on a thread of its own, so start-up need not wait for it (tens of
+// milliseconds, over a hundred where the system has no sound). Destroying it waits for the opening.
+class SdlAudioOpening {
+public:
+    SdlAudioOpening();
+    ~SdlAudioOpening();
+    SdlAudioOpening(const SdlAudioOpening&) = delete;
+    SdlAudioOpening& operator=(const SdlAudioOpening&) = delete;
+
+    // True once the opening is over, whether or not a device was found.
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    // The device, once done; null without one (the game then plays silently).
+    std::unique_ptr<SdlAudio> Take();
+
+private:
+    static int Run(void* self);
+    SDL_Thread* thread_ = nullptr;
+    std::atomic<bool> done_{false};
+    std::unique_ptr<SdlAudio> audio_;
 };
 
 // Opens the device and makes it the engine's audio backend. Keep the result alive while the engine
