@@ -85,7 +85,13 @@ std::optional<Platform::Replay> LoadReplay(const std::string& file) {
         std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), error.c_str());
         return std::nullopt;
     }
-    if (!replay->complete) {
+    if (replay->cutLine > 0) {
+        std::fprintf(
+            stderr,
+            "lumora: %s was cut off inside line %d (by a crash or a full disk); playing it up to its "
+            "last whole line, %llu frames\n",
+            file.c_str(), replay->cutLine, static_cast<unsigned long long>(replay->frames));
+    } else if (!replay->complete) {
         std::fprintf(stderr, "lumora: %s has no end line (its run was cut off); playing its %llu frames\n",
                      file.c_str(), static_cast<unsigned long long>(replay->frames));
     }

@@ -36,7 +36,7 @@ namespace Lumora::Platform {
 // events (down, move, up, back, text) a replay has `screen W H` (the screen was resized),
 // `clock TICKS` (the wall clock was set to these UTC ticks) and `frame-time S` (frames from here on
 // last S seconds). `end N` closes the file with the number of frames the run lasted; a file without it
-// comes from a run that was cut off.
+// comes from a run that was cut off, and plays up to its last whole line.
 inline constexpr int kReplayFormatVersion = 1;
 
 struct ReplayStoreEntry {
@@ -83,6 +83,9 @@ struct Replay {
     std::uint64_t frames = 0;
     // False when the file has no end line: `frames` then runs to the last recorded frame.
     bool complete = true;
+    // The number of a last line cut off mid-way (a crash or a full disk stopped the write), which is
+    // left out; 0 when every line is whole.
+    int cutLine = 0;
 };
 
 // Nothing, with `error` naming the line and the fault, for a file that is not a replay this program

@@ -140,6 +140,12 @@ public:
             std::size_t newline = text.find('\n', pos);
             if (newline == std::string_view::npos) newline = text.size();
             ++line_;
+            // Every line is written whole with its newline, so an event line without one is the
+            // part of a line a crash or a full disk left: its numbers may be cut short too.
+            if (newline == text.size() && pos < text.size() && section_ == Section::Events) {
+                replay_.cutLine = line_;
+                break;
+            }
             std::string why;
             if (!Tokenize(text.substr(pos, newline - pos), tokens_, why) || !ReadLine(why)) {
                 error = "line " + std::to_string(line_) + ": " + why;

@@ -1,9 +1,11 @@
 #include "platform/headless/ReplayRecorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/engine/Log.h"
@@ -25,19 +27,45 @@ bool WriteAll(int fd, const char* data, std::size_t size) noexcept {
     return true;
 }
 
+// Only a regular file (or none) is replaced by renaming; a device or a link is written in place.
+bool ReplacedByRename(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 std::unique_ptr<ReplayRecorder> ReplayRecorder::Create(const std::string& path, const ReplayHeader& header,
                                                        std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string text = FormatReplayHeader(header);
+    if (!ReplacedByRename(path)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return nullptr;
+        }
+        std::unique_ptr<ReplayRecorder> recorder(new ReplayRecorder(path, fd));
+        if (!WriteAll(fd, text.data(), text.size())) {
+            error = std::strerror(errno);
+            return nullptr;
+        }
+        return recorder;
+    }
+    // The new replay is written beside the old one and takes its name only once its header is on disk,
+    // so a full disk leaves the last session's replay as it was.
+    std::string fresh = path + ".XXXXXX";
+    const int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;
     }
     std::unique_ptr<ReplayRecorder> recorder(new ReplayRecorder(path, fd));
-    const std::string text = FormatReplayHeader(header);
-    if (!WriteAll(fd, text.data(), text.size())) {
+    const bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text.data(), text.size()) &&
+                         ::fdatasync(fd) == 0 && ::rename(fresh.c_str(), path.c_str()) == 0;
+    if (!written) {
         error = std::strerror(errno);
+        ::unlink(fresh.c_str());
         return nullptr;
     }
     return recorder;

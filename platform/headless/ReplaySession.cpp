@@ -207,6 +207,8 @@ void ReplaySession::OnFrame(double unscaledDeltaTime) {
 }
 
 void ReplaySession::CheckFrame(std::uint64_t frame, std::uint64_t count, const std::string& lines) {
+    // A recording cut off says nothing of the frames after its last whole line.
+    if (!expected_->complete && frame >= expected_->frames) return;
     // Both sides go through one formatter, so the same input reads as the same text.
     std::string recorded;
     const std::vector<ReplayEvent>& events = expected_->events;

@@ -140,6 +140,29 @@ TEST_F(ProgramReplay, MalformedReplaysAndClashingOptionsAreRefused) {
     EXPECT_EQ(Run("--scene DevGallery --frames 1 --record " + Path("no/such/folder/x.replay")), 1);
 }
 
+// A crash or a full disk can cut the replay inside a line: it plays up to its last whole line and says
+// so, where a damaged file is refused.
+TEST_F(ProgramReplay, AReplayCutInsideALinePlaysUpToItsLastWholeLine) {
+    WriteGalleryScript();
+    ASSERT_EQ(Run("--scene DevGallery --seed 4 --seconds 1.2 --input-script " + Path("taps.txt") +
+                  " --record " + Path("run.replay")),
+              0)
+        << Output();
+    const std::string whole = Read(dir / "run.replay");
+    const std::size_t lastEvent = whole.rfind('\n', whole.rfind("end ") - 2) + 1;
+    std::ofstream(dir / "cut.replay", std::ios::binary) << whole.substr(0, lastEvent + 4);
+    EXPECT_EQ(Run("--replay " + Path("cut.replay") + " --dump-scene " + Path("cut.json")), 0) << Output();
+    EXPECT_NE(Output().find("was cut off inside line"), std::string::npos) << Output();
+    EXPECT_NE(Read(dir / "cut.json").find("Clicked 2 times"), std::string::npos);
+}
+
+// A data folder that cannot be made keeps nothing the run does: the run says so and fails.
+TEST_F(ProgramReplay, ARunWhoseDataFolderCannotBeMadeFails) {
+    std::ofstream(dir / "plain-file") << "not a folder";
+    EXPECT_EQ(Run("--scene DevGallery --frames 2", "plain-file/data"), 6) << Output();
+    EXPECT_NE(Output().find("progress was not saved"), std::string::npos) << Output();
+}
+
 // A crash of each kind, in a run recorded on request and in one recorded only to the rolling file.
 TEST_F(ProgramReplay, ACrashReportNamesAReplayThatPlaysBack) {
     WriteGalleryScript();

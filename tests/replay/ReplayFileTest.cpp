@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,39 @@ TEST(ReplayFile, InputScriptLinesAreReplayEventsOnTheFramesTheyFallIn) {
     // A run that was cut off has no end line: it plays to its last recorded frame.
     EXPECT_FALSE(replay->complete);
     EXPECT_EQ(replay->frames, 32u);
+}
+
+// A crash or a full disk can stop a write inside a line: the whole lines before it play, the cut one
+// (whose numbers may be cut short too) is left out and named.
+TEST(ReplayFile, ALineCutOffMidWayIsLeftOutAndTheWholeLinesBeforeItPlay) {
+    const std::string header = FormatReplayHeader(ReplayHeader{});
+    const int firstEventLine = static_cast<int>(std::count(header.begin(), header.end(), '\n')) + 1;
+    struct Case {
+        const char* name;
+        std::string events;
+        std::size_t wholeEvents;
+        std::uint64_t frames;
+    };
+    const std::vector<Case> cases = {
+        {"inside an event's numbers", "0.5 down 190 440\n0.6 up 19", 1, 31},
+        {"after an event's time", "0.5 down 190 440\n0.600000", 1, 31},
+        {"inside the end line", "0.5 down 190 440\n0.6 up 190 440\nen", 2, 37},
+        {"inside the first event", "0.5 do", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<Replay> replay = ParseReplay(header + c.events, error);
+        ASSERT_TRUE(replay) << error;
+        EXPECT_EQ(replay->events.size(), c.wholeEvents);
+        EXPECT_EQ(replay->frames, c.frames);
+        EXPECT_FALSE(replay->complete);
+        EXPECT_EQ(replay->cutLine, firstEventLine + static_cast<int>(c.wholeEvents));
+    }
+    std::string error;
+    EXPECT_EQ(ParseReplay(header + "0.5 back\nend 40\n", error)->cutLine, 0) << "a whole file is not cut";
+    // Without its header there is nothing to play.
+    EXPECT_FALSE(ParseReplay(header.substr(0, header.find("screen") + 8), error));
 }
 
 TEST(ReplayFile, MalformedFilesAreRefusedNamingTheLine) {

@@ -187,6 +187,22 @@ TEST_F(SimReplay, RefusesDamagedForeignAndDivergingReplaysWithAClearError) {
     EXPECT_NE(mixed.err.find("drop --moves"), std::string::npos) << mixed.err;
 }
 
+// A crash or a full disk can cut the replay inside a line: it plays, its touches checked up to the
+// last whole line, and the run says where it was cut.
+TEST_F(SimReplay, AReplayCutInsideALinePlaysUpToItsLastWholeLine) {
+    const std::vector<std::string> args = {
+        "--level", SimFixture("boosters.json").string(), "--moves", "1,0>1,1", "--idle", "1"};
+    const SimRun recorded = RunSimProgram(With(args, {"--record", PathOf("good.replay")}));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const std::string good = ReadWholeFile(dir / "good.replay");
+    const std::size_t lastEvent = good.rfind('\n', good.rfind("end ") - 2) + 1;
+    Write("cut.replay", good.substr(0, lastEvent + 5));
+    const SimRun played = RunSimProgram({"--replay", PathOf("cut.replay")});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(played.err.find("was cut off inside line"), std::string::npos) << played.err;
+    EXPECT_EQ(played.out, recorded.out);
+}
+
 TEST_F(SimReplay, RefusesToPlayOnALevelFileThatChangedSinceTheRecording) {
     const std::string level = ReadWholeFile(SimFixture("boosters.json"));
     Write("level.json", level);

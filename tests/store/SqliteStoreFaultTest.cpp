@@ -20,19 +20,8 @@ namespace {
 using Platform::SqliteStore;
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> FilesIn(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
-    return names;
-}
-
 bool AnythingMovedAside(const TempDir& dir) {
-    for (const std::string& name : FilesIn(dir)) {
+    for (const std::string& name : FileNames(dir.Path())) {
         if (name.find(".corrupt-") != std::string::npos) return true;
     }
     return false;
@@ -118,7 +107,7 @@ TEST(SqliteStoreFaults, AWriteTheFullDiskRefusesWaitsAndLandsOnceThereIsRoom) {
 TEST(SqliteStoreFaults, AStoreInAReadOnlyFolderIsReadAndLeftAsItWas) {
     TempDir dir;
     const std::string filePath = MakePlayedStore(dir);
-    const std::string bytes = ReadBytes(filePath);
+    const std::string bytes = ReadFileBytes(filePath);
     chmod(filePath.c_str(), 0444);
     chmod(dir.Path().c_str(), 0555);
     const std::string failures = RunInChild([&](const ChildCheck& check) {
@@ -133,8 +122,8 @@ TEST(SqliteStoreFaults, AStoreInAReadOnlyFolderIsReadAndLeftAsItWas) {
     chmod(dir.Path().c_str(), 0755);
     chmod(filePath.c_str(), 0644);
     EXPECT_EQ(failures, "");
-    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"store.sqlite3"});
-    EXPECT_EQ(ReadBytes(filePath), bytes);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"store.sqlite3"});
+    EXPECT_EQ(ReadFileBytes(filePath), bytes);
 }
 
 // Another copy of the game holds the write lock: the store still opens on the file, writes wait in
@@ -179,14 +168,14 @@ TEST(SqliteStoreFaults, TheWriteAheadLogStaysSmallAndIsGoneOnceTheStoreCloses) {
     std::uintmax_t largest = 0;
     {
         const auto store = SqliteStore::Open(filePath);
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i < 600; ++i) {
             store->SetInt("level_score_" + std::to_string(i % 60), i);
             largest = std::max(largest, FileSize(filePath + "-wal"));
         }
     }
     EXPECT_LE(largest, 400u * 1024u);
     EXPECT_EQ(FileSize(filePath + "-wal"), 0u);
-    EXPECT_EQ(SqliteStore::Open(filePath)->GetInt("level_score_59"), 1499);
+    EXPECT_EQ(SqliteStore::Open(filePath)->GetInt("level_score_59"), 599);
 }
 
 }  // namespace

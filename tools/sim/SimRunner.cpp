@@ -186,7 +186,11 @@ int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::
             err << "lumora-sim: " << commandLine.replayFile << ": " << error << "\n";
             return kExitUsage;
         }
-        if (!replay->replay.complete) {
+        if (replay->replay.cutLine > 0) {
+            err << "lumora-sim: " << commandLine.replayFile << " was cut off inside line "
+                << replay->replay.cutLine
+                << " (by a crash or a full disk); its input is checked up to its last whole line\n";
+        } else if (!replay->replay.complete) {
             err << "lumora-sim: " << commandLine.replayFile
                 << " has no end line (its run was cut off); its input is checked as far as it goes\n";
         }
