@@ -85,14 +85,19 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
         SDL_RenderFillRect(renderer_, nullptr);
         DrawCommands(list, screen);
     } else {
+        // Each region tests every command against itself: the commands' areas are worked out once.
+        bounds_.clear();
+        for (const DrawCommand& c : list.commands) bounds_.push_back(Engine::CommandBounds(c, screen.width));
         for (const Engine::Rect& region : *regions) {
             const SDL_Rect r = PixelRect(region);
             SDL_RenderSetClipRect(renderer_, &r);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
             SDL_RenderFillRect(renderer_, &r);
-            DrawCommands(list, {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-                                static_cast<float>(r.h)});
+            DrawCommands(list,
+                         {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                          static_cast<float>(r.h)},
+                         true);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -101,11 +106,13 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
     texts_.EndFrame();
 }
 
-void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area) {
+void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds) {
     const bool whole = area.x <= 0 && area.y <= 0;
     SDL_Rect current{-1, -1, -1, -1};
-    for (const DrawCommand& c : list.commands) {
-        if (!Visible(c, area)) continue;
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (!Overlaps(knownBounds ? bounds_[i] : Engine::CommandBounds(c, area.x + area.width), area))
+            continue;
         const Engine::Rect clip = c.clipped ? Engine::Rect::Intersection(c.clip, area) : area;
         const SDL_Rect r = PixelRect(clip);
         if (r.w <= 0 || r.h <= 0) continue;
@@ -127,8 +134,7 @@ void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect&
     }
 }
 
-bool SdlRenderer::Visible(const DrawCommand& c, const Engine::Rect& area) const {
-    const Engine::Rect bounds = Engine::CommandBounds(c, area.x + area.width);
+bool SdlRenderer::Overlaps(const Engine::Rect& bounds, const Engine::Rect& area) {
     return bounds.x < area.x + area.width && bounds.x + bounds.width > area.x &&
            bounds.y < area.y + area.height && bounds.y + bounds.height > area.y;
 }
@@ -167,15 +173,14 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
     const int w = static_cast<int>(std::ceil(placed.size.x));
     const int h = static_cast<int>(std::ceil(placed.size.y));
     if (w <= 0 || h <= 0) return;
-    SDL_Texture* texture = c.sprite ? sprites_.Get(*c.sprite, w, h) : nullptr;
-    if (!texture) {
+    TintedTexture* tinted = c.sprite ? sprites_.Get(*c.sprite, w, h) : nullptr;
+    if (!tinted) {
         // A missing picture still shows where it belongs.
         Solid(placed);
         return;
     }
-    const SDL_Color col = ToSdl(c.color);
-    SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(texture, col.a);
+    tinted->Tint(ToSdl(c.color));
+    SDL_Texture* texture = tinted->texture;
     if (placed.filled && placed.fillMethod == FillMethod::Radial360) {
         Radial(placed, texture);
         return;
@@ -252,22 +257,21 @@ void SdlRenderer::Label(const DrawCommand& c) {
     const TextCache::Key key{*c.text, static_cast<int>(std::lround(c.fontPixels)),
                              c.wrap ? std::max(1, static_cast<int>(std::floor(c.size.x))) : 0, column,
                              c.bold};
-    const TextCache::Rendered* rendered = texts_.Get(key);
+    TextCache::Rendered* rendered = texts_.Get(key);
     if (!rendered) return;
-    const SDL_Color col = ToSdl(c.color);
-    SDL_SetTextureColorMod(rendered->texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(rendered->texture, col.a);
+    rendered->texture.Tint(ToSdl(c.color));
     const float w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
     const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
     const float x = column == 0 ? left : column == 1 ? c.center.x - w * 0.5f : left + c.size.x - w;
     const float y = row == 0 ? top : row == 1 ? c.center.y - h * 0.5f : top + c.size.y - h;
     const SDL_FRect dest{std::round(x), std::round(y), w, h};
     if (c.rotation == 0) {
-        SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dest);
+        SDL_RenderCopyF(renderer_, rendered->texture.texture, nullptr, &dest);
         return;
     }
     const SDL_FPoint pivot{c.center.x - dest.x, c.center.y - dest.y};
-    SDL_RenderCopyExF(renderer_, rendered->texture, nullptr, &dest, c.rotation, &pivot, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, rendered->texture.texture, nullptr, &dest, c.rotation, &pivot,
+                      SDL_FLIP_NONE);
 }
 
 }  // namespace Lumora::Platform

@@ -24,8 +24,9 @@ public:
     SpriteCache& sprites() { return sprites_; }
 
 private:
-    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area);
-    bool Visible(const Engine::DrawCommand& c, const Engine::Rect& area) const;
+    // With knownBounds, bounds_ holds each command's area.
+    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds = false);
+    static bool Overlaps(const Engine::Rect& bounds, const Engine::Rect& area);
     void Solid(const Engine::DrawCommand& c);
     void Sprite(const Engine::DrawCommand& c);
     void Label(const Engine::DrawCommand& c);
@@ -36,6 +37,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteCache sprites_;
     TextCache texts_;
+    std::vector<Engine::Rect> bounds_;  // kept to spare an allocation a frame
 };
 
 }  // namespace Lumora::Platform

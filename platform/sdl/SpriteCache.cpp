@@ -31,7 +31,7 @@ int HeightOf(std::uint64_t key) {
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, entry] : entries_) {
-        for (auto& [key, sized] : entry.sizes) SDL_DestroyTexture(sized.texture);
+        for (auto& [key, sized] : entry.sizes) SDL_DestroyTexture(sized.texture.texture);
     }
 }
 
@@ -41,10 +41,12 @@ std::size_t SpriteCache::textureCount() const {
     return n;
 }
 
-SDL_Texture* SpriteCache::Get(std::string_view sprite, int width, int height) {
+TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) {
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
-    auto [it, inserted] = entries_.try_emplace(std::string(sprite));
+    auto it = entries_.find(sprite);
+    const bool inserted = it == entries_.end();
+    if (inserted) it = entries_.try_emplace(std::string(sprite)).first;
     Entry& entry = it->second;
     if (inserted) {
         const auto file = Engine::SpriteFile(sprite);
@@ -64,14 +66,14 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, int width, int height) {
         if (entry.sizes.empty()) return nullptr;
         Sized& only = entry.sizes.begin()->second;
         only.lastUsed = frame_;
-        return only.texture;
+        return &only.texture;
     }
 
     const std::uint64_t key = KeyOf(width, height);
     if (auto found = entry.sizes.find(key); found != entry.sizes.end()) {
         found->second.lastUsed = frame_;
         entry.wantedFrames = 0;
-        return found->second.texture;
+        return &found->second.texture;
     }
     if (entry.wantedKey == key)
         ++entry.wantedFrames;
@@ -93,10 +95,10 @@ SDL_Texture* SpriteCache::Get(std::string_view sprite, int width, int height) {
         }
     }
     best->lastUsed = frame_;
-    return best->texture;
+    return &best->texture;
 }
 
-SDL_Texture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
+TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     SDL_Surface* surface = nullptr;
     if (entry.svg) {
         SDL_RWops* rw = SDL_RWFromFile(entry.file.c_str(), "rb");
@@ -123,9 +125,10 @@ SDL_Texture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const std::uint64_t key = entry.svg ? KeyOf(width, height) : KeyOf(w, h);
-    entry.sizes[key] = {texture, frame_};
+    Sized& sized = entry.sizes[key];
+    sized = {{texture}, frame_};
     entry.wantedFrames = 0;
-    return texture;
+    return &sized.texture;
 }
 
 void SpriteCache::EndFrame() {
@@ -134,7 +137,7 @@ void SpriteCache::EndFrame() {
     for (auto& [name, entry] : entries_) {
         for (auto it = entry.sizes.begin(); it != entry.sizes.end();) {
             if (entry.sizes.size() > 1 && frame_ - it->second.lastUsed > kFramesKept) {
-                SDL_DestroyTexture(it->second.texture);
+                SDL_DestroyTexture(it->second.texture.texture);
                 it = entry.sizes.erase(it);
             } else {
                 ++it;

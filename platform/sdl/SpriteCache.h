@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/TintedTexture.h"
 
 namespace Lumora::Platform {
 
@@ -22,14 +22,14 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // A texture for `sprite` at about `width` x `height` pixels; null when the sprite is missing.
-    SDL_Texture* Get(std::string_view sprite, int width, int height);
+    TintedTexture* Get(std::string_view sprite, int width, int height);
     // Drops textures not used for a while; call once per drawn frame.
     void EndFrame();
     std::size_t textureCount() const;
 
 private:
     struct Sized {
-        SDL_Texture* texture = nullptr;
+        TintedTexture texture;
         std::uint64_t lastUsed = 0;
     };
     struct Entry {
@@ -41,10 +41,16 @@ private:
         int wantedFrames = 0;
     };
 
-    SDL_Texture* Rasterise(Entry& entry, int width, int height);
+    TintedTexture* Rasterise(Entry& entry, int width, int height);
+
+    // Looked up by the draw command's name without copying it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
 
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
     std::uint64_t frame_ = 0;
 };
 

@@ -34,7 +34,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture);
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -47,11 +47,11 @@ TTF_Font* TextCache::Font(int pixels, bool bold) {
     return it->second;
 }
 
-const TextCache::Rendered* TextCache::Get(const Key& key) {
+TextCache::Rendered* TextCache::Get(const Key& key) {
     if (!hasFont() || key.text.empty() || key.pixels <= 0) return nullptr;
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.rendered.texture ? &it->second.rendered : nullptr;
+        return it->second.rendered.texture.texture ? &it->second.rendered : nullptr;
     }
     Entry entry;
     entry.lastUsed = frame_;
@@ -60,18 +60,21 @@ const TextCache::Rendered* TextCache::Get(const Key& key) {
                                       : key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                        : TTF_WRAPPED_ALIGN_RIGHT);
         const SDL_Color white{255, 255, 255, 255};
+        const std::string text(key.text);
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-            font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
+            font, text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
         if (surface) {
-            entry.rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.rendered.texture.texture = texture;
             entry.rendered.width = surface->w;
             entry.rendered.height = surface->h;
             SDL_FreeSurface(surface);
-            if (entry.rendered.texture) SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
     }
-    auto [it, inserted] = entries_.emplace(key, entry);
-    return it->second.rendered.texture ? &it->second.rendered : nullptr;
+    const StoredKey stored{std::string(key.text), key.pixels, key.wrapWidth, key.align, key.bold};
+    auto [it, inserted] = entries_.emplace(stored, entry);
+    return it->second.rendered.texture.texture ? &it->second.rendered : nullptr;
 }
 
 void TextCache::EndFrame() {
@@ -79,7 +82,7 @@ void TextCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kFramesKept) {
-            SDL_DestroyTexture(it->second.rendered.texture);
+            SDL_DestroyTexture(it->second.rendered.texture.texture);
             it = entries_.erase(it);
         } else {
             ++it;

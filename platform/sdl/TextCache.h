@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/TintedTexture.h"
+
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): the library's own name
 
 namespace Lumora::Platform {
@@ -16,29 +17,27 @@ namespace Lumora::Platform {
 class TextCache {
 public:
     struct Rendered {
-        SDL_Texture* texture = nullptr;
+        TintedTexture texture;
         int width = 0;
         int height = 0;
     };
-    // 0 left, 1 centre, 2 right.
-    struct Key {
-        std::string text;
+    // A label as drawn: its text, size and layout. A lookup names the text without copying it.
+    template <class String>
+    struct BasicKey {
+        String text;
         int pixels;
         int wrapWidth;  // 0: no wrapping
-        int align;
+        int align;      // 0 left, 1 centre, 2 right
         bool bold;
-        friend bool operator<(const Key& a, const Key& b) {
-            return std::tie(a.pixels, a.wrapWidth, a.align, a.bold, a.text) <
-                   std::tie(b.pixels, b.wrapWidth, b.align, b.bold, b.text);
-        }
     };
+    using Key = BasicKey<std::string_view>;
 
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    const Rendered* Get(const Key& key);
+    Rendered* Get(const Key& key);
     void EndFrame();
     bool hasFont() const { return !regularPath_.empty(); }
 
@@ -49,12 +48,21 @@ private:
         Rendered rendered;
         std::uint64_t lastUsed = 0;
     };
+    using StoredKey = BasicKey<std::string>;
+    struct KeyOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tuple(a.pixels, a.wrapWidth, a.align, a.bold, std::string_view(a.text)) <
+                   std::tuple(b.pixels, b.wrapWidth, b.align, b.bold, std::string_view(b.text));
+        }
+    };
 
     SDL_Renderer* renderer_;
     std::string regularPath_;
     std::string boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<Key, Entry> entries_;
+    std::map<StoredKey, Entry, KeyOrder> entries_;
     std::uint64_t frame_ = 0;
 };
 

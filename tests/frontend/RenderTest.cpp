@@ -104,6 +104,33 @@ TEST_F(RenderTest, CanvasDrawsAboveTheWorldAndGroupAlphaBlends) {
     EXPECT_NEAR(static_cast<int>(blended & 0xFF), 128, 3);
 }
 
+TEST_F(RenderTest, SpritesSharingATextureEachShowTheirOwnTintFrameAfterFrame) {
+    // Same sprite, same size: one cached texture, whose tint each draw sets only when it differs.
+    SpriteRenderer& left = Square({-1.5f, 0, 0}, {1, 0, 0, 1}, 0);
+    SpriteRenderer& middle = Square({0, 0, 0}, {1, 1, 1, 1}, 1);
+    SpriteRenderer& right = Square({1.5f, 0, 0}, {1, 0, 0, 1}, 2);
+    struct Frame {
+        Color left, middle, right;
+        std::uint32_t expected[3];
+    };
+    const Frame frames[] = {
+        {{1, 0, 0, 1}, {1, 1, 1, 1}, {1, 0, 0, 1}, {kRed, 0xFFFFFF, kRed}},
+        {{0, 0, 1, 0}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0x000000, 0x00FF00, 0xFFFFFF}},
+        {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1, 1}, {0xFFFFFF, 0xFFFFFF, kBlue}},
+    };
+    for (std::size_t f = 0; f < std::size(frames); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        left.color = frames[f].left;
+        middle.color = frames[f].middle;
+        right.color = frames[f].right;
+        host->Step();
+        Draw({0, 0});
+        EXPECT_EQ(target->PixelAt(270 - 144, 480), frames[f].expected[0]);
+        EXPECT_EQ(target->PixelAt(270, 480), frames[f].expected[1]);
+        EXPECT_EQ(target->PixelAt(270 + 144, 480), frames[f].expected[2]);
+    }
+}
+
 TEST_F(RenderTest, SignatureChangesOnlyWithWhatIsShown) {
     GameObject& canvasObject = CreateGameObject("Canvas");
     canvasObject.AddComponent<Canvas>();

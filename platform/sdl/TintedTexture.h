@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace Lumora::Platform {
+
+// A cached texture with the colour and alpha modulation it was last given: most draws keep them
+// (white, opaque), and those make no SDL call.
+struct TintedTexture {
+    SDL_Texture* texture = nullptr;
+    std::uint32_t tint = 0xFFFFFFFFu;  // r, g, b, a; SDL makes textures unmodulated
+
+    void Tint(SDL_Color c) {
+        const std::uint32_t wanted = std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 |
+                                     std::uint32_t{c.b} << 8 | std::uint32_t{c.a};
+        if ((wanted ^ tint) & 0xFFFFFF00u) SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        if ((wanted ^ tint) & 0xFFu) SDL_SetTextureAlphaMod(texture, c.a);
+        tint = wanted;
+    }
+};
+
+}  // namespace Lumora::Platform
