@@ -1,6 +1,7 @@
 #include "platform/engine/ui/DrawList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -236,29 +237,29 @@ private:
 }  // namespace
 
 std::uint64_t CommandHash(const DrawCommand& c) {
+    // Every command of every frame is hashed, so the small fields share words.
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    const auto pair = [](std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; };
+    std::uint32_t flags = static_cast<std::uint32_t>(c.kind) | static_cast<std::uint32_t>(c.alignment) << 4 |
+                          std::uint32_t{c.flipX} << 8 | std::uint32_t{c.filled} << 9 |
+                          std::uint32_t{c.preserveAspect} << 10 | std::uint32_t{c.wrap} << 11 |
+                          std::uint32_t{c.bold} << 12 | std::uint32_t{c.clipped} << 13;
+    if (c.filled)
+        flags |= static_cast<std::uint32_t>(c.fillMethod) << 16 | std::uint32_t{c.fillClockwise} << 20;
     Hash h;
-    h.Value(c.kind);
+    h.Word(flags);
+    if (c.filled) h.Word(pair(static_cast<std::uint32_t>(c.fillOrigin), bits(c.fillAmount)));
     h.String(c.sprite);
     h.String(c.text);
-    h.Value(c.center);
-    h.Value(c.size);
-    h.Value(c.rotation);
-    h.Value(c.flipX);
-    h.Value(c.color);
-    h.Value(c.filled);
-    if (c.filled) {
-        h.Value(c.fillMethod);
-        h.Value(c.fillAmount);
-        h.Value(c.fillOrigin);
-        h.Value(c.fillClockwise);
+    h.Word(pair(bits(c.center.x), bits(c.center.y)));
+    h.Word(pair(bits(c.size.x), bits(c.size.y)));
+    h.Word(pair(bits(c.rotation), bits(c.fontPixels)));
+    h.Word(pair(bits(c.color.r), bits(c.color.g)));
+    h.Word(pair(bits(c.color.b), bits(c.color.a)));
+    if (c.clipped) {
+        h.Word(pair(bits(c.clip.x), bits(c.clip.y)));
+        h.Word(pair(bits(c.clip.width), bits(c.clip.height)));
     }
-    h.Value(c.preserveAspect);
-    h.Value(c.fontPixels);
-    h.Value(c.alignment);
-    h.Value(c.wrap);
-    h.Value(c.bold);
-    h.Value(c.clipped);
-    if (c.clipped) h.Value(c.clip);
     return h.value;
 }
 
