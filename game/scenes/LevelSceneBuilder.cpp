@@ -17,6 +17,7 @@
 #include "game/ui/LevelAvatar.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/MapWidgets.h"
+#include "game/ui/ScrollContentCulling.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Canvas.h"
@@ -41,7 +42,6 @@ constexpr float kSwing = 290;
 constexpr float kSwingStep = 0.8f;
 constexpr int kDotsBetweenLevels = 3;
 constexpr Vec2 kButtonSize{196, 196};
-constexpr float kBackdropTile = 1920;
 constexpr Engine::Color kSky{0.55f, 0.83f, 0.56f, 1};
 
 Vec2 LevelPlace(std::size_t index) {
@@ -89,17 +89,36 @@ void MakeLevelButton(GameObject* content, int number, Vec2 place) {
     });
 }
 
+// Trees and flowers on the meadow, on the side of the path away from its swing; small pictures over a
+// plain colour, so the map's backdrop costs little to prepare and to draw.
+void MakeScenery(GameObject* content, float height) {
+    int row = 0;
+    for (float y = kFirstLevelY - kLevelSpacing * 0.5f; y < height; y += kLevelSpacing, ++row) {
+        const float swing = kSwing * std::sin(static_cast<float>(row) * kSwingStep + kSwingStep * 0.5f);
+        const float side = swing > 0 ? -1.0f : 1.0f;
+        const bool tree = row % 3 != 1;
+        const Vec2 place{side * (row % 2 == 0 ? 400.0f : 340.0f), y};
+        Engine::RectTransform& decoration =
+            OnContent(tree ? "Tree" : "Flowers", content, place, tree ? Vec2{180, 210} : Vec2{150, 90});
+        Engine::Image& image = decoration.gameObject().AddComponent<Engine::Image>();
+        image.sprite = tree ? "Map/Tree" : "Map/Flowers";
+        image.raycastTarget = false;
+    }
+}
+
+// One stretch of stepping stones between each two levels, each its own child of the content so the
+// part out of view is not drawn.
 void MakePath(GameObject* content, std::size_t levels) {
-    GameObject& path = OnContent("Path", content, {0, 0}, {0, 0}).gameObject();
     for (std::size_t i = 0; i + 1 < levels; ++i) {
         const Vec2 from = LevelPlace(i);
         const Vec2 to = LevelPlace(i + 1);
+        const Vec2 middle = (from + to) * 0.5f;
+        GameObject& segment =
+            OnContent("PathSegment", content, middle, {std::abs(to.x - from.x) + 60, kLevelSpacing})
+                .gameObject();
         for (int d = 1; d <= kDotsBetweenLevels; ++d) {
             const float t = static_cast<float>(d) / (kDotsBetweenLevels + 1);
-            OnContent("PathDot", &path, from + (to - from) * t, {54, 40})
-                .gameObject()
-                .AddComponent<Engine::Image>()
-                .sprite = "Map/PathDot";
+            MakeImage("PathDot", &segment, "Map/PathDot", from + (to - from) * t - middle, {54, 40});
         }
     }
 }
@@ -191,14 +210,9 @@ void BuildLevelScene() {
     content.SetAnchoredPosition({0, 0});
     scroll.content = &content;
     scene.scrollView = &content.gameObject();
+    view.gameObject().AddComponent<ScrollContentCulling>().scrollRect = &scroll;
 
-    for (int tile = 0; static_cast<float>(tile) * kBackdropTile < height; ++tile) {
-        OnContent("MapBackground", &content.gameObject(),
-                  {0, (static_cast<float>(tile) + 0.5f) * kBackdropTile}, {kScreenWidth, kBackdropTile})
-            .gameObject()
-            .AddComponent<Engine::Image>()
-            .sprite = "Map/MapBackground";
-    }
+    MakeScenery(&content.gameObject(), height);
     MakePath(&content.gameObject(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i)
         MakeLevelButton(&content.gameObject(), levels[i], LevelPlace(i));
