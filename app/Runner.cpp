@@ -14,6 +14,7 @@
 #include "app/FrameStats.h"
 #include "app/Modules.h"
 #include "core/FrameRate.h"
+#include "core/StoreNotice.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DeferredAudioBackend.h"
@@ -342,6 +343,7 @@ int Run(const Options& options, Clock::time_point started) {
             if (options.crashAfterFrames)
                 CrashAfterFrames(host.engine(), *options.crashAfterFrames, options.crashKind);
             host.engine().LoadSceneNow(scene);
+            Core::StoreNotice::Install();
             LateAudio lateAudio(deferredAudio);
             Session session{options, started, host, *replaySession, script, replayFrames, {}, {}, &lateAudio};
             if (window)
@@ -351,6 +353,7 @@ int Run(const Options& options, Clock::time_point started) {
             replaySession->Finish();
             if (!options.dumpScene.empty() && !Platform::WriteSceneDump(options.dumpScene)) code = 1;
             if (options.frameStats) session.stats.Print(stdout);
+            Core::StoreNotice::Uninstall();
             host.engine().Quit();
             Platform::CrashReport::Unwatch();
         }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/SqliteStore.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,6 +93,35 @@ TEST_F(ProgramRoundTrip, BadOptionsAndScriptsAreReportedNotRun) {
     script << "0.1 jump 3 4\n";
     script.close();
     EXPECT_EQ(Run("--input-script '" + (dir / "bad.txt").string() + "' --frames 1"), 2);
+}
+
+// A store the game can read but not write (here a file of a newer format, which even a superuser
+// cannot write to) is played with, and a banner above the scene says progress is not being saved; a
+// store that keeps progress shows none.
+TEST_F(ProgramRoundTrip, AStoreThatCannotKeepProgressShowsANoticeAboveTheScene) {
+    ASSERT_EQ(Run("--scene DevGallery --frames 2 --dump-scene '" + (dir / "kept.json").string() + "'"), 0);
+    EXPECT_EQ(Dump("kept.json").dump().find("StoreNotice"), std::string::npos);
+
+    const fs::path file = dir / "data" / "store.sqlite3";
+    Lumora::Platform::SqliteStore::Open(file.string())->SetInt("coins", 30);
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(18);
+    bytes.put(3);  // the write version of a newer file format
+    bytes.close();
+
+    EXPECT_EQ(Run("--scene DevGallery --frames 30 --dump-scene '" + (dir / "notice.json").string() +
+                  "' --screenshot '" + (dir / "notice.png").string() + "'"),
+              6);
+    const json dump = Dump("notice.json");
+    const json* notice = FindByPath(dump["persistent"], "StoreNoticeCanvas/StoreNotice");
+    ASSERT_NE(notice, nullptr) << dump["persistent"].dump();
+    EXPECT_EQ((*notice)["activeInHierarchy"], true);
+    const json* text = FindByPath(dump["persistent"], "StoreNoticeCanvas/StoreNotice/StoreNoticeText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["text"], "Progress is not being saved");
+    EXPECT_LT((*notice)["rect"]["y"].get<double>(), 200) << "at the top of the screen";
 }
 
 }  // namespace
