@@ -37,10 +37,19 @@ void RegisterAllModules(Engine::Engine& engine) {
 }
 
 std::string StartScene(const Engine::Engine& engine) {
-    for (const char* name : {"SplashScene", "HomeScene", kDevGalleryScene}) {
+    for (const char* name : {"SplashIntroScene", "HomeScene", kDevGalleryScene}) {
         if (engine.HasScene(name)) return name;
     }
     return kDevGalleryScene;
+}
+
+std::string SceneNamesText(const Engine::Engine& engine) {
+    std::string text;
+    for (const std::string& name : engine.SceneNames()) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
 }
 
 }  // namespace Lumora::App

@@ -267,6 +267,12 @@ struct Session {
 
 }  // namespace
 
+std::string SceneList() {
+    Platform::HeadlessHost host(kFrameTime);
+    RegisterAllModules(host.engine());
+    return SceneNamesText(host.engine());
+}
+
 int Run(const Options& options, Clock::time_point started) {
     FindResources();
     std::optional<Platform::InputScript> script;
@@ -332,7 +338,8 @@ int Run(const Options& options, Clock::time_point started) {
                                            : (std::filesystem::path(dataFolder) / kRollingReplay).string();
         std::unique_ptr<Platform::ReplaySession> replaySession;
         if (!host.engine().HasScene(scene)) {
-            std::fprintf(stderr, "lumora: no scene named %s\n", scene.c_str());
+            std::fprintf(stderr, "lumora: no scene named %s (scenes: %s)\n", scene.c_str(),
+                         SceneNamesText(host.engine()).c_str());
             code = 2;
         } else if (!(replaySession =
                          StartReplaySession(options, replay, host, scene, store.get(), replayPath))) {

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(Lumora::App::UsageText(), stdout);
+        std::printf("scenes: %s\n", Lumora::App::SceneList().c_str());
         return 0;
     }
     return Lumora::App::Run(*options, started);

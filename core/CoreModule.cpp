@@ -15,6 +15,7 @@
 #include "core/SoundLibrary.h"
 #include "core/SoundManager.h"
 #include "core/SpriteSwapper.h"
+#include "core/TextLocalisation.h"
 #include "core/Transition.h"
 #include "core/TypeRegistry.h"
 
@@ -35,6 +36,7 @@ void RegisterCoreTypes() {
     TypeRegistry::Register<PlaySound>("Lumora.Core.PlaySound");
     TypeRegistry::Register<SpriteSwapper>("Lumora.Core.SpriteSwapper");
     TypeRegistry::Register<LocalizedText>("Lumora.Core.LocalizedText");
+    TypeRegistry::Register<TextLocalisation>("Lumora.Core.TextLocalisation");
 }
 
 void RegisterCoreModule() {

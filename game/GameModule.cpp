@@ -5,7 +5,10 @@
 #include "game/common/GameManagerTemplates.h"
 #include "game/popups/MapPopupTemplates.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/popups/SettingsPopup.h"
+#include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
+#include "game/scenes/SplashIntroScene.h"
 
 namespace Lumora::Game {
 
@@ -16,6 +19,9 @@ void RegisterGameModule(Engine::Engine& engine) {
     Popups::RegisterRegenLevelPopup(engine);
     Popups::RegisterMapPopups(engine);
     Scenes::RegisterLevelScene(engine);
+    Popups::RegisterSettingsPopup(engine);
+    Scenes::RegisterSplashIntroScene(engine);
+    Scenes::RegisterHomeScene(engine);
 }
 
 }  // namespace Lumora::Game

@@ -58,14 +58,19 @@ Core::AnimatedButton& MakePillButton(const char* name, GameObject* parent, std::
     return button;
 }
 
+Engine::Image& MakeDimmedBackdrop(GameObject* parent) {
+    Engine::Image& dim = MakeImage("Backdrop", parent, "", {0, 0}, kDimSize);
+    dim.color = kDim;
+    dim.raycastTarget = true;  // a tap beside the frame stays on the popup
+    return dim;
+}
+
 PopupFrame MakePopupFrame(const char* name, GameObject* parent, Engine::Vec2 size,
                           std::string_view titleWordId) {
     GameObject& root = MakeRect(name, parent, {0, 0}, size).gameObject();
     root.AddComponent<Engine::CanvasGroup>();
     root.AddComponent<Engine::Animator>().entryState = "Open";
-    Engine::Image& dim = MakeImage("Backdrop", &root, "", {0, 0}, kDimSize);
-    dim.color = kDim;
-    dim.raycastTarget = true;  // a tap beside the frame stays on the popup
+    MakeDimmedBackdrop(&root);
     MakeImage("Frame", &root, "UI/PopupPanel", {0, 0}, size).raycastTarget = true;
     MakeImage("Ribbon", &root, "UI/Ribbon", {0, size.y / 2 - 10}, {size.x * 0.78f, 170});
     const Engine::Vec2 titlePlace{0, size.y / 2 - 4};

@@ -33,6 +33,9 @@ Engine::Text& MakeValueLabel(const char* name, Engine::GameObject* parent, Engin
 Core::AnimatedButton& MakePillButton(const char* name, Engine::GameObject* parent, std::string sprite,
                                      Engine::Vec2 position, Engine::Vec2 size, std::string_view wordId);
 
+// A backdrop over the whole screen that dims what lies behind and keeps taps from reaching it.
+Engine::Image& MakeDimmedBackdrop(Engine::GameObject* parent);
+
 struct PopupFrame {
     Engine::GameObject* root = nullptr;
     Engine::Text* title = nullptr;

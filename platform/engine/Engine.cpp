@@ -466,6 +466,14 @@ bool Engine::HasScene(std::string_view name) const {
     return sceneBuilders_.contains(std::string(name));
 }
 
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(sceneBuilders_.size());
+    for (const auto& entry : sceneBuilders_) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void Engine::LoadScene(std::string name) {
     if (!HasScene(name)) {
         Log::Error("No scene named '" + name + "'");

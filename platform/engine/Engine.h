@@ -86,6 +86,8 @@ public:
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
+    // Every registered scene's name, sorted.
+    std::vector<std::string> SceneNames() const;
     // Replaces the active scene at the end of the frame.
     void LoadScene(std::string name);
     // Replaces the active scene at once (start-up, tools, tests).

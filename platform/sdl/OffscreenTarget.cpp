@@ -34,6 +34,7 @@ bool OffscreenTarget::Draw(const Engine::DrawList& list) {
     if (!damage.full && damage.regions.empty()) return false;
     renderer_->Draw(list, all, damage.full ? nullptr : &damage.regions);
     SDL_RenderFlush(sdlRenderer_);
+    if (renderer_->provisional()) damage_.Invalidate();
     return true;
 }
 

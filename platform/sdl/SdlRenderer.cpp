@@ -83,7 +83,7 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
         SDL_RenderFillRect(renderer_, nullptr);
-        DrawCommands(list, screen);
+        DrawCommands(list, screen, false, true);
     } else {
         // Each region tests every command against itself: the commands' areas are worked out once.
         bounds_.clear();
@@ -97,17 +97,20 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
             DrawCommands(list,
                          {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                           static_cast<float>(r.h)},
-                         true);
+                         true, false);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    provisional_ = sprites_.TakeStandInShown();
     sprites_.EndFrame();
     texts_.EndFrame();
 }
 
-void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds) {
-    const bool whole = area.x <= 0 && area.y <= 0;
+void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds,
+                               bool whole) {
+    // A damaged region in the top-left corner is still only a region: drawing there unclipped would
+    // paint over the parts of the picture that are kept from the last frame.
     SDL_Rect current{-1, -1, -1, -1};
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& c = list.commands[i];

@@ -22,10 +22,13 @@ public:
               const std::vector<Engine::Rect>* regions = nullptr);
     SDL_Renderer* renderer() const { return renderer_; }
     SpriteCache& sprites() { return sprites_; }
+    // The last frame showed a sprite at a stand-in size; drawing it whole again soon makes it sharp.
+    bool provisional() const { return provisional_; }
 
 private:
-    // With knownBounds, bounds_ holds each command's area.
-    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds = false);
+    // With knownBounds, bounds_ holds each command's area. `whole`: the area is the whole picture, so
+    // unclipped commands need no clip rectangle.
+    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds, bool whole);
     static bool Overlaps(const Engine::Rect& bounds, const Engine::Rect& area);
     void Solid(const Engine::DrawCommand& c);
     void Sprite(const Engine::DrawCommand& c);
@@ -38,6 +41,7 @@ private:
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Engine::Rect> bounds_;  // kept to spare an allocation a frame
+    bool provisional_ = false;
 };
 
 }  // namespace Lumora::Platform

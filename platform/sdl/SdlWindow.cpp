@@ -206,6 +206,7 @@ bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
         if (!damage.full && damage.regions.empty()) return false;
         renderer_->Draw(list, viewport_, damage.full ? nullptr : &damage.regions);
         SDL_RenderPresent(sdlRenderer_);
+        forceRedraw_ = renderer_->provisional();
         return true;
     }
     const std::uint64_t signature = list.Signature();
@@ -213,7 +214,7 @@ bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
     renderer_->Draw(list, viewport_);
     SDL_RenderPresent(sdlRenderer_);
     lastSignature_ = signature;
-    forceRedraw_ = false;
+    forceRedraw_ = renderer_->provisional();
     return true;
 }
 

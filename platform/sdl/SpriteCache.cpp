@@ -95,6 +95,7 @@ TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) 
         }
     }
     best->lastUsed = frame_;
+    standInShown_ = true;
     return &best->texture;
 }
 

@@ -26,6 +26,13 @@ public:
     // Drops textures not used for a while; call once per drawn frame.
     void EndFrame();
     std::size_t textureCount() const;
+    // Whether a stand-in was drawn since the last call: the picture then needs drawing again until
+    // the wanted size has been rasterised, even if nothing on screen moves.
+    bool TakeStandInShown() {
+        const bool shown = standInShown_;
+        standInShown_ = false;
+        return shown;
+    }
 
 private:
     struct Sized {
@@ -52,6 +59,7 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
     std::uint64_t frame_ = 0;
+    bool standInShown_ = false;
 };
 
 }  // namespace Lumora::Platform

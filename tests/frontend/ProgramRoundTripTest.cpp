@@ -9,50 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/SqliteStore.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path ProgramPath() {
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error).parent_path() / "lumora";
-}
-
-class ProgramRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("lumora-roundtrip-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(ProgramPath())) << "build the lumora program beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    int Run(const std::string& arguments) {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    ProgramPath().string() + "' --headless --data-dir '" +
-                                    (dir / "data").string() + "' " + arguments + " > '" +
-                                    (dir / "out.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    json Dump(const std::string& file) {
-        std::ifstream in(dir / file);
-        return json::parse(in);
-    }
-
-    static const json* FindByPath(const json& nodes, const std::string& path) {
-        for (const json& node : nodes) {
-            if (node["path"] == path) return &node;
-            if (const json* found = FindByPath(node["children"], path)) return found;
-        }
-        return nullptr;
-    }
-
-    fs::path dir;
-};
+class ProgramRoundTrip : public Lumora::Testing::ProgramTest {};
 
 TEST_F(ProgramRoundTrip, ScriptedTapOnTheGalleryButtonShowsInTheDump) {
     ASSERT_EQ(Run("--scene DevGallery --frames 2 --dump-scene '" + (dir / "before.json").string() + "'"), 0);
@@ -83,7 +47,7 @@ TEST_F(ProgramRoundTrip, ScriptedTapOnTheGalleryButtonShowsInTheDump) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ((*status)["text"], "Clicked 2 times");
     EXPECT_TRUE(after["openPopups"].is_array());
-    EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 1000u);
 }
 
 TEST_F(ProgramRoundTrip, BadOptionsAndScriptsAreReportedNotRun) {

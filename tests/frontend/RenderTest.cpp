@@ -169,3 +169,33 @@ TEST_F(RenderTest, FilledImageShowsOnlyItsFilledPart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change in the top-left corner redraws that corner only: a full-screen picture drawn there must
+// not paint over what the last frame left elsewhere.
+TEST_F(RenderTest, ADamagedCornerKeepsTheRestOfThePicture) {
+    GameObject& canvasObject = CreateGameObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    RectTransform& backdrop = CreateUiObject("Backdrop", &canvasObject);
+    backdrop.StretchToParent();
+    backdrop.gameObject().AddComponent<Image>().color = {0, 0, 1, 1};
+    RectTransform& corner = CreateUiObject("Corner", &canvasObject);
+    corner.anchorMin = corner.anchorMax = corner.pivot = {0, 1};
+    corner.sizeDelta = {100, 100};
+    Image& cornerImage = corner.gameObject().AddComponent<Image>();
+    cornerImage.color = {1, 0, 0, 1};
+    RectTransform& bottom = CreateUiObject("Bottom", &canvasObject);
+    bottom.anchorMin = bottom.anchorMax = bottom.pivot = {0.5f, 0};
+    bottom.sizeDelta = {100, 100};
+    bottom.gameObject().AddComponent<Image>().color = {1, 0, 0, 1};
+    host->Step();
+    EXPECT_EQ(Draw({kWidth / 2.0f, kHeight - 10.0f}), kRed);
+
+    cornerImage.color = {0, 1, 0, 1};
+    host->Step();
+    EXPECT_EQ(Draw({10, 10}), 0x00FF00u);
+    EXPECT_EQ(target->PixelAt(kWidth / 2, kHeight - 10), kRed);
+}
+
+}  // namespace

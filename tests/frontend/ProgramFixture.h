@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/DataFolder.h"
+#include "platform/store/SqliteStore.h"
+
+namespace Lumora::Testing {
+
+// Runs the lumora program beside the tests headless on a data folder of the test's own, as a player
+// or a replay would, and reads back its scene dumps and its store.
+class ProgramTest : public ::testing::Test {
+protected:
+    static std::filesystem::path ProgramPath() {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "lumora";
+    }
+
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir =
+            std::filesystem::temp_directory_path() / ("lumora-" + std::string(test->test_suite_name()) + "-" +
+                                                      test->name() + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(std::filesystem::exists(ProgramPath())) << "build the lumora program beside the tests";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path DataDir() const { return dir / "data"; }
+
+    // Runs lumora with `arguments`; its output goes to out.txt in the test's folder.
+    int Run(const std::string& arguments) {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+                                    ProgramPath().string() + "' --headless --data-dir '" +
+                                    DataDir().string() + "' " + arguments + " > '" +
+                                    (dir / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Writes an input script into the test's folder and gives its path, quoted for the command line.
+    std::string Script(const std::string& name, const std::string& lines) {
+        std::ofstream(dir / name) << lines;
+        return "'" + (dir / name).string() + "'";
+    }
+    std::string PathArg(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
+
+    std::string Output() const {
+        std::ifstream in(dir / "out.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    nlohmann::json Dump(const std::string& file) {
+        std::ifstream in(dir / file);
+        return nlohmann::json::parse(in);
+    }
+
+    // The player's store as the program left it (or a fresh one to seed before a run).
+    std::unique_ptr<Platform::SqliteStore> OpenStore() {
+        std::filesystem::create_directories(DataDir());
+        return Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(DataDir().string()));
+    }
+
+    static const nlohmann::json* FindByPath(const nlohmann::json& nodes, const std::string& path) {
+        for (const nlohmann::json& node : nodes) {
+            if (node["path"] == path) return &node;
+            if (const nlohmann::json* found = FindByPath(node["children"], path)) return found;
+        }
+        return nullptr;
+    }
+    // The object at `path` in the dump's scene; fails the test when there is none.
+    static const nlohmann::json& Object(const nlohmann::json& dump, const std::string& path) {
+        const nlohmann::json* found = FindByPath(dump["objects"], path);
+        if (!found) {
+            ADD_FAILURE() << "no object " << path;
+            static const nlohmann::json none = {
+                {"active", false}, {"activeInHierarchy", false}, {"children", {}}};
+            return none;
+        }
+        return *found;
+    }
+    static bool Shown(const nlohmann::json& dump, const std::string& path) {
+        return Object(dump, path)["activeInHierarchy"].get<bool>();
+    }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace Lumora::Testing
