@@ -9,6 +9,7 @@
 #include "game/GameModule.h"
 #include "platform/engine/Engine.h"
 #include "platform/headless/SceneDump.h"
+#include "services/MetaModule.h"
 
 namespace Lumora::App {
 namespace {
@@ -29,6 +30,7 @@ std::vector<const Engine::GameObject*> OpenPopups() {
 void RegisterAllModules(Engine::Engine& engine) {
     Core::RegisterCoreModule();
     Game::RegisterGameModule(engine);
+    Services::RegisterMetaModule(engine);
     RegisterDevGallery(engine);
 
     const Core::FrameworkDemoActions actions = Core::MakeFrameworkDemoActions();
