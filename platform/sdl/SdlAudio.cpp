@@ -1,13 +1,13 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/sdl/MixerLibrary.h"
 
 namespace Lumora::Platform {
 namespace {
@@ -38,40 +38,43 @@ int MixerVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    const MixerLibrary* mix = LoadMixerLibrary();
+    if (!mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Engine::Log::Warning(std::string("Audio disabled: ") + SDL_GetError());
         return nullptr;
     }
     // The sample format stays 16-bit so chunks and the stream hook can be written directly.
-    if (Mix_OpenAudioDevice(kPreferredRate, AUDIO_S16SYS, 2, kDeviceBufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        Engine::Log::Warning(std::string("Audio disabled: ") + Mix_GetError());
+    if (mix->OpenAudioDevice(kPreferredRate, AUDIO_S16SYS, 2, kDeviceBufferFrames, nullptr,
+                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        Engine::Log::Warning(std::string("Audio disabled: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(kMixerChannels);
-    std::unique_ptr<SdlAudio> audio(new SdlAudio(rate, channels));
-    Mix_HookMusic(&SdlAudio::StreamCallback, audio.get());
+    mix->QuerySpec(&rate, &format, &channels);
+    mix->AllocateChannels(kMixerChannels);
+    std::unique_ptr<SdlAudio> audio(new SdlAudio(*mix, rate, channels));
+    mix->HookMusic(&SdlAudio::StreamCallback, audio.get());
     return audio;
 }
 
-SdlAudio::SdlAudio(int sampleRate, int channels)
-    : sampleRate_(sampleRate),
+SdlAudio::SdlAudio(const MixerLibrary& mix, int sampleRate, int channels)
+    : mix_(&mix),
+      sampleRate_(sampleRate),
       channels_(channels),
       channelVoice_(kMixerChannels, 0),
       scratch_(kStreamBlock) {}
 
 SdlAudio::~SdlAudio() {
     if (Engine::Audio::backend() == this) Engine::Audio::SetBackend(nullptr);
-    Mix_HookMusic(nullptr, nullptr);  // returns once the hook can no longer run
-    Mix_HaltChannel(-1);
-    for (auto& [key, cached] : chunks_) Mix_FreeChunk(cached.chunk);
+    mix_->HookMusic(nullptr, nullptr);  // returns once the hook can no longer run
+    mix_->HaltChannel(-1);
+    for (auto& [key, cached] : chunks_) mix_->FreeChunk(cached.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -89,8 +92,8 @@ Mix_Chunk* SdlAudio::ChunkFor(const Engine::AudioClipPtr& clip) {
         for (int c = 0; c < channels_; ++c)
             cached.pcm[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = sample;
     }
-    cached.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(cached.pcm.data()),
-                                     static_cast<Uint32>(cached.pcm.size() * sizeof(std::int16_t)));
+    cached.chunk = mix_->QuickLoad_RAW(reinterpret_cast<Uint8*>(cached.pcm.data()),
+                                       static_cast<Uint32>(cached.pcm.size() * sizeof(std::int16_t)));
     if (!cached.chunk) return nullptr;
     Mix_Chunk* chunk = cached.chunk;
     chunks_.emplace(clip.get(), std::move(cached));
@@ -112,9 +115,9 @@ void SdlAudio::Play(Engine::VoiceId voice, const Engine::AudioClipPtr& clip, boo
     }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0 || channel >= kMixerChannels) return;  // every channel busy: the effect is dropped
-    Mix_Volume(channel, MixerVolume(volume));
+    mix_->Volume(channel, MixerVolume(volume));
     voiceChannel_.erase(channelVoice_[static_cast<std::size_t>(channel)]);
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     voiceChannel_[voice] = channel;
@@ -122,7 +125,7 @@ void SdlAudio::Play(Engine::VoiceId voice, const Engine::AudioClipPtr& clip, boo
 
 void SdlAudio::SetVolume(Engine::VoiceId voice, float volume) {
     if (const int channel = ChannelOf(voice); channel >= 0) {
-        Mix_Volume(channel, MixerVolume(volume));
+        mix_->Volume(channel, MixerVolume(volume));
         return;
     }
     std::lock_guard lock(streamMutex_);
@@ -133,7 +136,7 @@ void SdlAudio::SetVolume(Engine::VoiceId voice, float volume) {
 
 void SdlAudio::Stop(Engine::VoiceId voice) {
     if (const int channel = ChannelOf(voice); channel >= 0) {
-        Mix_HaltChannel(channel);
+        mix_->HaltChannel(channel);
         channelVoice_[static_cast<std::size_t>(channel)] = 0;
         voiceChannel_.erase(voice);
         return;

@@ -14,6 +14,8 @@ struct SDL_Thread;
 
 namespace Lumora::Platform {
 
+struct MixerLibrary;
+
 // The engine's voices through SDL2_mixer. Short clips become mixer chunks, rendered the first time
 // they play and then kept; long (streamed) clips are rendered block by block inside the mixer's
 // music hook while they play, so music never sits decoded in memory.
@@ -50,7 +52,7 @@ private:
         float appliedVolume = 1;
     };
 
-    SdlAudio(int sampleRate, int channels);
+    SdlAudio(const MixerLibrary& mix, int sampleRate, int channels);
     static void StreamCallback(void* self, std::uint8_t* stream, int length);
     void MixStreams(std::int16_t* out, int frames);
     // Renders the next frames of a stream into `scratch_`; false once a one-shot has ended.
@@ -58,6 +60,7 @@ private:
     Mix_Chunk* ChunkFor(const Engine::AudioClipPtr& clip);
     int ChannelOf(Engine::VoiceId voice) const;
 
+    const MixerLibrary* mix_;
     int sampleRate_;
     int channels_;
     std::unordered_map<const Engine::AudioClip*, CachedChunk> chunks_;
