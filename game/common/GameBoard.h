@@ -167,6 +167,8 @@ public:
     bool LoadLevel();
     // Lays the selected level out afresh from its file.
     bool ResetLevelData();
+    // Reads the configuration (configFile, else the game's own); false and loadError when it fails.
+    bool LoadConfiguration();
     // The piece for a level cell entry; null for an entry that starts without a piece.
     Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
     // A random candy that makes no line of three with the two pieces to its left or the two above; during
@@ -207,7 +209,6 @@ protected:
 
 private:
     Engine::Routine StartCountdown();
-    bool LoadConfiguration();
     bool ValidateLevel(const Level& candidate, const std::string& source);
     void ReturnEveryPooledObject();
     void LayOutPieces();

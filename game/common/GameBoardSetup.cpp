@@ -1,6 +1,4 @@
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core/FileUtils.h"
 #include "core/ObjectPool.h"
@@ -25,11 +23,7 @@ namespace {
 template <Core::JsonRecord T>
 Core::LoadResult<T> LoadRecord(std::string_view resourcePath, const std::string& filePath) {
     if (filePath.empty()) return Core::FileUtils::LoadJsonFile<T>(resourcePath);
-    std::ifstream in(filePath, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) return Core::LoadResult<T>::Failure(filePath + ": the file cannot be read");
-    return T::FromJsonText(text.str(), filePath);
+    return Core::FileUtils::LoadJsonFileFromDisk<T>(filePath);
 }
 
 constexpr int kHoneySortingOrder = -1;
@@ -99,6 +93,9 @@ bool GameBoard::ValidateLevel(const Level& candidate, const std::string& source)
     } else if (static_cast<std::int64_t>(candidate.tiles.size()) < cells) {
         problem = source + ": tiles has " + std::to_string(candidate.tiles.size()) +
                   " entries but width x height is " + std::to_string(cells);
+    } else if (candidate.availableColors.empty()) {
+        // Caught here, not at the first refill, which would find no colour for a new candy.
+        problem = source + ": availableColors is empty; random candies need colours to be drawn from";
     }
     if (problem.empty()) return true;
     loadError = problem;

@@ -12,6 +12,7 @@
 #include "game/common/ResolutionOverride.h"
 #include "game/common/RewardItem.h"
 #include "game/common/ScoreOverride.h"
+#include "platform/engine/BoundedFile.h"
 
 namespace Lumora::Game::Common {
 
@@ -22,6 +23,8 @@ class JsonFields;
 class GameConfiguration {
 public:
     static constexpr std::string_view TypeName = "Lumora.Game.Common.GameConfiguration";
+    // The shipped file is a few kilobytes; this leaves room for long reward tables.
+    static constexpr Engine::FileLimit kFileLimit{"a configuration file", 1u << 20};
     static constexpr std::string_view ResourcePath = "game_configuration";
 
     GameConfiguration();

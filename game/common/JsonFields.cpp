@@ -18,6 +18,25 @@ std::string Join(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The parser quotes what it last read, which may be the very bytes that are not UTF-8: shown as
+// escapes they cannot garble a terminal or a log.
+std::string Printable(std::string_view message) {
+    std::string text;
+    text.reserve(message.size());
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            text += c;
+        } else {
+            constexpr std::string_view kHex = "0123456789abcdef";
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xf];
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string JsonPath::ToString() const {
@@ -168,7 +187,8 @@ Core::LoadResult<nlohmann::json> ParseJsonDocument(std::string_view text, std::s
         std::string_view message = error.what();
         if (const auto end = message.find("] "); end != std::string_view::npos)
             message.remove_prefix(end + 2);
-        return Core::LoadResult<nlohmann::json>::Failure(Join({resourceName, ": not valid JSON: ", message}));
+        return Core::LoadResult<nlohmann::json>::Failure(
+            Join({resourceName, ": not valid JSON: ", Printable(message)}));
     }
 }
 

@@ -121,6 +121,9 @@ public:
         list = std::move(entries);
     }
 
+    // Refuses the record being read, naming its place in the document.
+    [[noreturn]] void Fail(std::string_view message) const { path_.Fail(message); }
+
     // The whole document as one record of type T.
     template <DescribedRecord T>
     static void ReadDocument(const Json& document, T& record) {

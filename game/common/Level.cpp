@@ -16,6 +16,12 @@ void Level::Describe(JsonFields& fields) {
     fields.Field("id", id);
     fields.Field("width", width);
     fields.Field("height", height);
+    // Before the cells: their list is what a huge board would fill memory with.
+    if (width > kMaxSide || height > kMaxSide) {
+        fields.Fail("the board is " + std::to_string(width) + " x " + std::to_string(height) +
+                    " cells; a board may be at most " + std::to_string(kMaxSide) + " x " +
+                    std::to_string(kMaxSide));
+    }
     fields.Field("tiles", tiles, NullEntry::BareBase);
     fields.Field("limitType", limitType);
     fields.Field("limit", limit);

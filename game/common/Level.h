@@ -11,6 +11,7 @@
 #include "game/common/Goal.h"
 #include "game/common/LevelEnums.h"
 #include "game/common/LevelTile.h"
+#include "platform/engine/BoundedFile.h"
 
 namespace Lumora::Game::Common {
 
@@ -21,6 +22,11 @@ class JsonFields;
 class Level {
 public:
     static constexpr std::string_view TypeName = "Lumora.Game.Common.Level";
+    // A board of kMaxSide x kMaxSide cells, every entry written out in full, fits well within it.
+    static constexpr Engine::FileLimit kFileLimit{"a level file", 4u << 20};
+    // Far beyond any board a phone shows, yet small enough that set-up stays quick: a larger board
+    // is refused before any of its cells is read.
+    static constexpr std::int32_t kMaxSide = 100;
 
     // The resource path of a level: "Levels/7".
     static std::string ResourcePath(int levelNumber);

@@ -1,8 +1,6 @@
 #include "platform/engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/Engine.h"
 
@@ -46,13 +44,18 @@ std::string Resources::FilePath(std::string_view path, std::string_view extensio
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-    if (!IsSafePath(path)) return std::nullopt;
-    std::ifstream in(FilePath(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    std::string error;
+    return LoadText(path, kTextLimit, error);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path, const FileLimit& limit,
+                                               std::string& error) {
+    std::error_code missing;
+    if (!IsSafePath(path) || !std::filesystem::exists(FilePath(path), missing)) {
+        error = "resource not found";
+        return std::nullopt;
+    }
+    return ReadBoundedFile(FilePath(path), limit, error);
 }
 
 bool Resources::Exists(std::string_view path) {

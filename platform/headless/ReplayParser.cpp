@@ -1,16 +1,17 @@
 // Reading replay files (declared in ReplayFile.h): a fault anywhere is a message naming its line.
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <set>
 
+#include "platform/engine/BoundedFile.h"
 #include "platform/headless/ReplayFile.h"
 #include "platform/headless/ReplayTimeline.h"
 
 namespace Lumora::Platform {
 namespace {
 
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+// A replay holds a line per frame with input: hours of play stay well below this.
+constexpr Engine::FileLimit kReplayFileLimit{"a replay", 256u << 20};
 constexpr int kMaxScreenSide = 8192;
 constexpr int kSecondsPerDay = 86400;
 // The engine clamps longer frames; far shorter ones are no frame rate a run records.
@@ -454,23 +455,9 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
 }
 
 std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot read the file";
-        return std::nullopt;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) {
-        error = "the file is too large for a replay";
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), size)) {
-        error = "cannot read the file";
-        return std::nullopt;
-    }
-    return ParseReplay(text, error);
+    const std::optional<std::string> text = Engine::ReadBoundedFile(path, kReplayFileLimit, error);
+    if (!text) return std::nullopt;
+    return ParseReplay(*text, error);
 }
 
 }  // namespace Lumora::Platform

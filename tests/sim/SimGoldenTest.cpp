@@ -163,7 +163,7 @@ TEST_F(Sim, RefusesBadCommandLinesAndFilesWithTheirOwnExitCodes) {
         {"missing level file",
          {"--level", "no/such/level.json"},
          3,
-         "no/such/level.json: the file cannot be read"},
+         "no/such/level.json: cannot read the file"},
         {"tiles shorter than the board",
          {"--level", Fixture("short_tiles.json").string()},
          3,

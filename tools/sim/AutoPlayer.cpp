@@ -182,6 +182,8 @@ std::optional<int> AutoPlayer::PlayLevel(int number) {
     if (manager_) manager_->lastSelectedLevel = number;
     const SimLevelScene scene = BuildSimLevelScene(setUp);
     if (!scene.loaded) {
+        // The board has said why; a configuration that fails is no fault of the level.
+        if (!scene.configurationLoaded) return kExitLoadFailure;
         err_ << "lumora-sim: level " << number << " (" << Game::Common::Level::ResourcePath(number)
              << ") failed to load\n";
         return kExitLoadFailure;

@@ -3,22 +3,18 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+
+#include "platform/engine/BoundedFile.h"
 
 namespace Lumora::Tools::Sim {
 
-std::optional<std::string> FileChecksum(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+std::optional<std::string> FileChecksum(const std::string& path, const Engine::FileLimit& limit) {
+    // Through the same bounded read as the load, so a file the load refuses is never hashed for ever.
+    std::string error;
+    const std::optional<std::string> text = Engine::ReadBoundedFile(path, limit, error);
+    if (!text) return std::nullopt;
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    std::array<char, 4096> buffer{};
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) {
-            hash =
-                (hash ^ static_cast<unsigned char>(buffer[static_cast<std::size_t>(i)])) * 0x100000001b3ULL;
-        }
-    }
-    if (in.bad()) return std::nullopt;
+    for (const char c : *text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
     std::array<char, 17> hex{};
     std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(hash));
     return "fnv1a64:" + std::string(hex.data());

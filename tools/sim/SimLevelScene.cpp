@@ -36,7 +36,9 @@ SimLevelScene BuildSimLevelScene(const SimLevelSource& source) {
     for (const auto& [type, count] : source.stock) Game::Common::BoosterKeys::NumBoosters(type).Set(count);
     if (source.seed) Engine::Random::InitState(*source.seed);
     board.InitializeObjectPools();
-    scene.loaded = board.LoadLevel();
+    // The two steps of the board's LoadLevel, apart, so a caller can tell which file failed.
+    scene.configurationLoaded = board.LoadConfiguration();
+    scene.loaded = scene.configurationLoaded && board.ResetLevelData();
     return scene;
 }
 

@@ -20,6 +20,8 @@ struct SimLevelScene {
     Game::Scenes::BoardAssembly assembly;
     // False when the level or the configuration failed to load; the board has logged why.
     bool loaded = false;
+    // False when it was the configuration: then no level could have loaded.
+    bool configurationLoaded = false;
 };
 
 // Which level to lay out, and what the player owns when it starts.

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "game/common/EnumNames.h"
+#include "game/common/GameConfiguration.h"
+#include "game/common/Level.h"
 #include "platform/headless/CrashReport.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/ReplayRecorder.h"
@@ -49,11 +51,20 @@ std::pair<std::string, std::string> ActionField(const SimAction& action) {
     return {"idle", Real(action.idleSeconds)};
 }
 
-// The files a run reads as the header fields that hold their checksums.
-std::vector<std::pair<std::string, std::string>> ReadFiles(const SimOptions& options) {
-    std::vector<std::pair<std::string, std::string>> files;
-    if (!options.levelFile.empty()) files.emplace_back("level-checksum", options.levelFile);
-    if (!options.configFile.empty()) files.emplace_back("config-checksum", options.configFile);
+// A file a run reads, with the header field that holds its checksum.
+struct ReadFile {
+    std::string field;
+    std::string path;
+    Engine::FileLimit limit;
+};
+
+std::vector<ReadFile> ReadFiles(const SimOptions& options) {
+    std::vector<ReadFile> files;
+    if (!options.levelFile.empty())
+        files.push_back({"level-checksum", options.levelFile, Game::Common::Level::kFileLimit});
+    if (!options.configFile.empty()) {
+        files.push_back({"config-checksum", options.configFile, Game::Common::GameConfiguration::kFileLimit});
+    }
     return files;
 }
 
@@ -64,17 +75,17 @@ bool IsChecksumField(std::string_view name) {
 // Why a file of the run is not the one the replay was recorded with; empty when each is (or cannot
 // be read: its load then says why).
 std::string CheckReadFiles(const SimOptions& options, const Platform::ReplayHeader& header) {
-    const std::vector<std::pair<std::string, std::string>> files = ReadFiles(options);
+    const std::vector<ReadFile> files = ReadFiles(options);
     for (const auto& [name, value] : header.fields) {
         if (!IsChecksumField(name)) continue;
-        const std::string* file = nullptr;
-        for (const auto& [field, path] : files) {
-            if (field == name) file = &path;
+        const ReadFile* file = nullptr;
+        for (const ReadFile& read : files) {
+            if (read.field == name) file = &read;
         }
         if (!file) return "field '" + name + "' names no file the run reads";
-        const std::optional<std::string> checksum = FileChecksum(*file);
+        const std::optional<std::string> checksum = FileChecksum(file->path, file->limit);
         if (checksum && *checksum != value)
-            return "the file " + *file + " has changed since the replay was recorded";
+            return "the file " + file->path + " has changed since the replay was recorded";
     }
     return {};
 }
@@ -170,16 +181,16 @@ std::unique_ptr<SimReplaySession> SimReplaySession::Record(
     Platform::ReplayHeader header = Platform::NewReplayHeader(options.seed, host.frameTime());
     header.program = ProgramText();
     header.fields = ReplayFields(options);
-    for (const auto& [name, file] : ReadFiles(options)) {
-        if (const std::optional<std::string> checksum = FileChecksum(file))
-            header.fields.emplace_back(name, *checksum);
+    for (const ReadFile& file : ReadFiles(options)) {
+        if (const std::optional<std::string> checksum = FileChecksum(file.path, file.limit))
+            header.fields.emplace_back(file.field, *checksum);
     }
     header.store = std::move(startValues);
     // Creating the replay truncates its file: it must not be one the run reads.
-    for (const auto& [name, file] : ReadFiles(options)) {
+    for (const ReadFile& file : ReadFiles(options)) {
         std::error_code same;
-        if (std::filesystem::equivalent(options.recordFile, file, same)) {
-            error = "it is the " + name.substr(0, name.find('-')) + " file the run reads";
+        if (std::filesystem::equivalent(options.recordFile, file.path, same)) {
+            error = "it is the " + file.field.substr(0, file.field.find('-')) + " file the run reads";
             return nullptr;
         }
     }
