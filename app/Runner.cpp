@@ -66,16 +66,9 @@ void FindResources() {
 }
 
 std::optional<Platform::InputScript> LoadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "lumora: cannot read the input script %s\n", file.c_str());
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto script = Platform::InputScript::Parse(text.str(), &error);
-    if (!script) std::fprintf(stderr, "lumora: %s: %s\n", file.c_str(), error.c_str());
+    auto script = Platform::InputScript::Load(file, error);
+    if (!script) std::fprintf(stderr, "lumora: input script %s: %s\n", file.c_str(), error.c_str());
     return script;
 }
 
@@ -196,7 +189,8 @@ struct Session {
     std::optional<long> replayFrames;  // set when playing a replay
     FrameStats stats;
     Engine::DrawList list;
-    LateAudio* audio = nullptr;  // opened once a picture is on screen
+    LateAudio* audio = nullptr;     // opened once a picture is on screen
+    bool screenshotFailed = false;  // asked for and not written
 
     void RunHeadless() {
         std::unique_ptr<Platform::OffscreenTarget> target;
@@ -219,10 +213,12 @@ struct Session {
             }
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);
         }
-        if (target && !options.screenshot.empty()) {
-            Engine::BuildDrawList(list);
-            target->Draw(list);
-            target->SavePng(options.screenshot);
+        if (!options.screenshot.empty()) {
+            if (target) {
+                Engine::BuildDrawList(list);
+                target->Draw(list);
+            }
+            screenshotFailed = !target || !target->SavePng(options.screenshot);
         }
     }
 
@@ -260,7 +256,7 @@ struct Session {
         }
         if (!options.screenshot.empty()) {
             Engine::BuildDrawList(list);
-            window.SaveScreenshot(list, options.screenshot);
+            screenshotFailed = !window.SaveScreenshot(list, options.screenshot);
         }
     }
 };
@@ -359,6 +355,7 @@ int Run(const Options& options, Clock::time_point started) {
                 session.RunHeadless();
             replaySession->Finish();
             if (!options.dumpScene.empty() && !Platform::WriteSceneDump(options.dumpScene)) code = 1;
+            if (session.screenshotFailed) code = 1;
             if (options.frameStats) session.stats.Print(stdout);
             Core::StoreNotice::Uninstall();
             host.engine().Quit();

@@ -1,6 +1,7 @@
 #include "platform/headless/InputScript.h"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace Lumora::Platform {
@@ -22,6 +23,15 @@ bool ParseQuoted(std::istringstream& in, std::string& out) {
         }
     }
     return false;
+}
+
+// The number a whole word spells, finite; nothing for "abc", "1,5", "inf", "nan" or "1e400".
+std::optional<double> FiniteNumber(const std::string& word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -47,23 +57,33 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         }
         std::istringstream in(line);
         InputEvent event;
-        if (!(in >> event.time)) {
-            in.clear();
-            std::string rest;
-            if (in >> rest) return fail("expected a time in seconds");
-            continue;  // blank or comment line
+        std::string timeWord;
+        if (!(in >> timeWord)) continue;  // blank or comment line
+        const std::optional<double> time = FiniteNumber(timeWord);
+        if (!time) return fail("expected a time in seconds, not '" + timeWord + "'");
+        if (*time < 0) return fail("negative time " + timeWord);
+        if (*time > kMaxTime) {
+            return fail("time " + timeWord + " is later than the latest an event may have (" +
+                        std::to_string(static_cast<int>(kMaxTime)) + " s)");
         }
-        if (event.time < 0) return fail("negative time");
+        // A script reads as a timeline: an event earlier than the one above it is a slip.
+        if (!script.events.empty() && *time < script.events.back().time) {
+            return fail("time " + timeWord + " is earlier than the event before it");
+        }
+        event.time = *time;
         std::string kind;
         if (!(in >> kind)) return fail("expected an event kind");
         if (kind == "down" || kind == "move" || kind == "up") {
             event.kind = kind == "down"   ? InputEvent::Kind::Down
                          : kind == "move" ? InputEvent::Kind::Move
                                           : InputEvent::Kind::Up;
-            if (!(in >> event.position.x >> event.position.y)) return fail("expected X Y");
+            if (!(in >> event.position.x >> event.position.y) || !std::isfinite(event.position.x) ||
+                !std::isfinite(event.position.y))
+                return fail("expected X Y");
         } else if (kind == "wheel") {
             event.kind = InputEvent::Kind::Wheel;
-            if (!(in >> event.position.x >> event.position.y >> event.wheel))
+            if (!(in >> event.position.x >> event.position.y >> event.wheel) ||
+                !std::isfinite(event.position.x) || !std::isfinite(event.position.y))
                 return fail("expected X Y NOTCHES");
         } else if (kind == "back") {
             event.kind = InputEvent::Kind::Back;
@@ -77,9 +97,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (in >> trailing) return fail("unexpected '" + trailing + "'");
         script.events.push_back(std::move(event));
     }
-    std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& file, std::string& error) {
+    const std::optional<std::string> text = Engine::ReadBoundedFile(file, kFileLimit, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, &error);
 }
 
 }  // namespace Lumora::Platform

@@ -41,10 +41,15 @@ protected:
 
     // Runs lumora with `arguments`; its output goes to out.txt in the test's folder.
     int Run(const std::string& arguments) {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    ProgramPath().string() + "' --headless --data-dir '" +
-                                    DataDir().string() + "' " + arguments + " > '" +
-                                    (dir / "out.txt").string() + "' 2>&1";
+        return RunWith("SDL_VIDEODRIVER=offscreen", "--headless " + arguments);
+    }
+
+    // The same with `environment` (env's arguments: "-u NAME", then "NAME=value") and no options of
+    // our own: a window run, or one without a display.
+    int RunWith(const std::string& environment, const std::string& arguments) {
+        const std::string command = "env " + environment + " SDL_AUDIODRIVER=dummy '" +
+                                    ProgramPath().string() + "' --data-dir '" + DataDir().string() + "' " +
+                                    arguments + " > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
