@@ -89,7 +89,9 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
         bounds_.clear();
         for (const DrawCommand& c : list.commands) bounds_.push_back(Engine::CommandBounds(c, screen.width));
         for (const Engine::Rect& region : *regions) {
-            const SDL_Rect r = PixelRect(region);
+            // Cut to the picture: the clip is the only bound a region has, and the bars stay black.
+            const SDL_Rect r = PixelRect(Engine::Rect::Intersection(region, screen));
+            if (r.w <= 0 || r.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &r);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
