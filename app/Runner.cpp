@@ -29,7 +29,9 @@
 #include "platform/headless/ReplayFile.h"
 #include "platform/headless/ReplaySession.h"
 #include "platform/headless/SceneDump.h"
+#include "platform/libnotify/DesktopNotifications.h"
 #include "platform/locale/Localization.h"
+#include "platform/notifications/Notifications.h"
 #include "platform/sdl/OffscreenTarget.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -321,6 +323,15 @@ int Run(const Options& options, Clock::time_point started) {
         Engine::Screen::SetSize(width, height);
     }
 
+    // Reminders go to the desktop's notification service; headless runs (and desktops without one)
+    // record and log them instead.
+    Platform::Notifications::RecordingBackend recordedNotifications;
+    std::unique_ptr<Platform::DesktopNotifications> desktopNotifications;
+    if (!options.headless) desktopNotifications = Platform::DesktopNotifications::Open(kProgramName);
+    Platform::Notifications::Scheduler::UseBackend(
+        desktopNotifications ? static_cast<Platform::Notifications::Backend*>(desktopNotifications.get())
+                             : &recordedNotifications);
+
     int code = 0;
     {
         Platform::HeadlessHost host(kFrameTime);
@@ -369,6 +380,7 @@ int Run(const Options& options, Clock::time_point started) {
         std::fprintf(stderr, "lumora: progress was not saved to %s\n", store->FilePath().c_str());
         if (code == 0) code = kExitProgressNotSaved;
     }
+    Platform::Notifications::Scheduler::UseBackend(nullptr);
     Engine::Store::Use(nullptr);
     Platform::CrashReport::Uninstall();
     return code;
