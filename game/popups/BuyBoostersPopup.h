@@ -18,7 +18,7 @@ namespace Lumora::Game::Popups {
 // The booster shop a level's booster button opens when none of its booster is left: one pack for coins.
 class BuyBoostersPopup : public Core::Popup {
 public:
-    std::string lollipopSprite = "Boosters/Lollipop";
+    std::string lollipopSprite = "Boosters/Mace";
     std::string bombSprite = "Boosters/Bomb";
     std::string switchSprite = "Boosters/Switch";
     std::string colorBombSprite = "Boosters/ColorBomb";

@@ -99,7 +99,7 @@ GameObject& BuildBuyLivesPopup(GameObject* parent, const char* titleWord) {
     popup.lifeParticles = &particles;
 
     Core::AnimatedButton& refill =
-        MakePillButton("RefillButton", &root, "UI/Button", {0, -120}, {560, 160}, "");
+        MakePillButton("RefillButton", &root, "UI/Button", {0, -160}, {560, 160}, "");
     MakeWordLabel("Label", &refill.gameObject(), "Refill", {-90, 4}, {300, 100}, 56);
     MakeImage("CoinImage", &refill.gameObject(), "UI/Coin", {110, 4}, {80, 80});
     popup.refillCostText = &MakeValueLabel("RefillCostText", &refill.gameObject(), {200, 4}, {140, 90}, 52);
@@ -107,7 +107,7 @@ GameObject& BuildBuyLivesPopup(GameObject* parent, const char* titleWord) {
     popup.refillButtonImage = refill.gameObject().GetComponent<Engine::Image>();
 
     Core::AnimatedButton& video =
-        MakePillButton("WatchVideoButton", &root, "UI/ButtonBlue", {0, -320}, {560, 150}, "");
+        MakePillButton("WatchVideoButton", &root, "UI/ButtonBlue", {0, -350}, {560, 150}, "");
     popup.watchVideoText =
         &MakeWordLabel("WatchVideoText", &video.gameObject(), "WatchVideoForLife", {0, 4}, {520, 100}, 44);
     popup.watchVideoBtn = &video.gameObject();

@@ -13,7 +13,7 @@ namespace Lumora::Game::Popups {
 // map shows it. It grants nothing; a level's file decides which boosters it offers.
 class UnlockBoosterPopup : public Engine::Behaviour {
 public:
-    std::string lollipopSprite = "Boosters/Lollipop";
+    std::string lollipopSprite = "Boosters/Mace";
     std::string bombSprite = "Boosters/Bomb";
     std::string switchSprite = "Boosters/Switch";
     std::string colorBombSprite = "Boosters/ColorBomb";

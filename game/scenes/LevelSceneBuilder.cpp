@@ -92,8 +92,9 @@ void MakeLevelButton(GameObject* content, int number, Vec2 place) {
 // Trees and flowers on the meadow, on the side of the path away from its swing; small pictures over a
 // plain colour, so the map's backdrop costs little to prepare and to draw.
 void MakeScenery(GameObject* content, float height) {
-    int row = 0;
-    for (float y = kFirstLevelY - kLevelSpacing * 0.5f; y < height; y += kLevelSpacing, ++row) {
+    for (int row = 0;; ++row) {
+        const float y = kFirstLevelY + (static_cast<float>(row) - 0.5f) * kLevelSpacing;
+        if (y >= height) break;
         const float swing = kSwing * std::sin(static_cast<float>(row) * kSwingStep + kSwingStep * 0.5f);
         const float side = swing > 0 ? -1.0f : 1.0f;
         const bool tree = row % 3 != 1;
@@ -157,13 +158,13 @@ void MakeUnlockBoosterPanel(GameObject* canvas, LevelScene& scene) {
     GameObject& panel = *frame.root;
     Core::AnimatedButton* close = frame.closeButton;
     auto& notice = panel.AddComponent<Popups::UnlockBoosterPopup>();
-    MakeImage("Glow", &panel, "UI/LevelShine", {0, 120}, {360, 360});
-    notice.boosterImage = &MakeImage("BoosterImage", &panel, "", {0, 120}, {230, 230});
-    notice.boosterNameText = &MakeValueLabel("BoosterNameText", &panel, {0, -90}, {700, 90}, 64, kInkGold);
+    MakeImage("Glow", &panel, "UI/LevelShine", {0, 150}, {360, 360});
+    notice.boosterImage = &MakeImage("BoosterImage", &panel, "", {0, 150}, {230, 230});
+    notice.boosterNameText = &MakeValueLabel("BoosterNameText", &panel, {0, -50}, {700, 90}, 64, kInkGold);
     notice.boosterDescriptionText =
-        &MakeValueLabel("BoosterDescriptionText", &panel, {0, -230}, {760, 180}, 42);
+        &MakeValueLabel("BoosterDescriptionText", &panel, {0, -185}, {760, 170}, 42);
     Core::AnimatedButton& ok =
-        MakePillButton("OkButton", &panel, "UI/Button", {0, -370}, {360, 130}, "MapOK");
+        MakePillButton("OkButton", &panel, "UI/Button", {0, -375}, {360, 130}, "MapOK");
     Engine::Ref<Popups::UnlockBoosterPopup> ref(&notice);
     for (Core::AnimatedButton* button : {close, &ok}) {
         if (!button) continue;

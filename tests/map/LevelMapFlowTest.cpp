@@ -139,5 +139,38 @@ TEST_F(LevelMapFlow, TheWheelAndADragScrollTheMapWithinItsBounds) {
     EXPECT_GT((*Find(dump, "LevelButton1"))["rect"]["y"].get<double>(), released + 20);
 }
 
+// A store the game can read but not write (a file of a newer format): the map plays on with what the
+// player does, and what was saved before stays as it was.
+TEST_F(LevelMapFlow, WithAStoreThatCannotBeWrittenTheMapPlaysOn) {
+    Seed({{"next_level", 2}, {"num_lives", 0}, {"num_coins", 300}});
+    const json layout = Layout();
+    const json* level = Find(layout, "LevelButton1");
+    ASSERT_TRUE(level);
+    const json* refill = nullptr;
+    const json shop = RunMap(Tap(level, 0.3), 1.2);
+    refill = Child(Find(shop, "BuyLivesPopup"), "RefillButton");
+    ASSERT_TRUE(refill);
+
+    const std::string file = StoreFile();
+    std::filesystem::remove(file + "-wal");
+    std::filesystem::remove(file + "-shm");
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(18);
+        bytes.put(3);  // the write version of a newer file format
+    }
+    const json dump = RunMap(Tap(level, 0.3) + Tap(refill, 1.5), 2.5, 6);
+    EXPECT_EQ(TextOf(Find(dump, "NumLivesText")), "5");
+    EXPECT_EQ(TextOf(Child(Find(dump, "BuyLivesPopup"), "TimeToNextLifeText")), "Full");
+    EXPECT_NE(dump.dump().find("StoreNotice"), std::string::npos) << "the player is told";
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(18);
+        bytes.put(1);
+    }
+    EXPECT_EQ(StoredInt("num_lives"), 0);
+    EXPECT_EQ(StoredInt("num_coins"), 300);
+}
+
 }  // namespace
 }  // namespace Lumora::Testing

@@ -285,6 +285,33 @@ TEST_F(LevelMapInProcess, ALevelFileThatFailsToLoadShowsAnAlertAndTheMapPlaysOn)
     EXPECT_EQ(Engine::Store::GetInt("next_level", 0), 3);
 }
 
+TEST_F(LevelMapInProcess, PlayOnTheStartPopupLeadsIntoTheLevelThroughTheFade) {
+    Engine::Store::SetInt("next_level", 3);
+    OpenMap();
+    Run(0.2);
+    Tap("LevelButton2");
+    Run(0.6);
+    ASSERT_EQ(OpenPopups(), std::vector<std::string>{"StartGamePopup"});
+    EXPECT_EQ(LevelButton::levelNum, 2);
+    Tap("PlayButton");
+    Run(0.3);
+    EXPECT_EQ(VediveVuravManager::instance->lastSelectedLevel, 2);
+    EXPECT_EQ(host->engine().activeScene().name(), "LevelScene") << "the map stays until the screen is dark";
+    Run(1.2);
+    // Until the level scene exists the fade comes back to the map, which plays on.
+    const bool levelScene = host->engine().HasScene("GameScene");
+    EXPECT_EQ(host->engine().activeScene().name(), levelScene ? "GameScene" : "LevelScene");
+    if (!levelScene) {
+        ASSERT_EQ(OpenPopups(), std::vector<std::string>{"StartGamePopup"});
+        Tap("CloseButton");
+        Run(0.8);
+        Tap("LevelButton1");
+        Run(0.6);
+        EXPECT_EQ(OpenPopups(), std::vector<std::string>{"StartGamePopup"});
+        EXPECT_EQ(TextOf("Title"), "Level 1");
+    }
+}
+
 // The booster shop as a level's booster button opens it.
 class BoosterShop : public LevelMapInProcess {
 protected:

@@ -61,7 +61,7 @@ protected:
     }
 
     // Plays `script` (input-script lines) on the map for `seconds` and returns the scene dump.
-    json RunMap(const std::string& script, double seconds, int* exitCode = nullptr) {
+    json RunMap(const std::string& script, double seconds, int expectedExit = 0) {
         std::ofstream(dir / "script.txt") << script;
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + ProgramPath().string() +
@@ -70,8 +70,7 @@ protected:
             (dir / "dump.json").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (exitCode) *exitCode = code;
-        EXPECT_EQ(code, 0) << Output();
+        EXPECT_EQ(code, expectedExit) << Output();
         std::ifstream in(dir / "dump.json");
         if (!in) return json::object();
         return json::parse(in, nullptr, false);
