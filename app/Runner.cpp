@@ -194,6 +194,16 @@ struct Session {
     LateAudio* audio = nullptr;     // opened once a picture is on screen
     bool screenshotFailed = false;  // asked for and not written
 
+    // A replay of a window that was resized changes the screen's size: the picture is drawn afresh at
+    // the new size, not into a corner of the old one.
+    static void FitToScreen(std::unique_ptr<Platform::OffscreenTarget>& target) {
+        if (target->width() == Engine::Screen::width() && target->height() == Engine::Screen::height())
+            return;
+        if (auto resized =
+                Platform::OffscreenTarget::Create(Engine::Screen::width(), Engine::Screen::height()))
+            target = std::move(resized);
+    }
+
     void RunHeadless() {
         std::unique_ptr<Platform::OffscreenTarget> target;
         if (!options.screenshot.empty() || options.frameStats) {
@@ -209,6 +219,7 @@ struct Session {
             const auto t1 = Clock::now();
             bool redrawn = false;
             if (target) {
+                FitToScreen(target);
                 Engine::BuildDrawList(list);
                 redrawn = target->Draw(list);
                 stats.NoteShown(started);
@@ -217,6 +228,7 @@ struct Session {
         }
         if (!options.screenshot.empty()) {
             if (target) {
+                FitToScreen(target);
                 Engine::BuildDrawList(list);
                 target->Draw(list);
             }

@@ -49,11 +49,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+                                       std::max(options.width, kMinimumWidth),
+                                       std::max(options.height, kMinimumHeight), flags);
     if (!window->window_) {
         Engine::Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    // Smaller, the buttons are too small to hit and the texts to read; a smaller --size is made this
+    // large from the start (the picture keeps the aspect asked for).
+    SDL_SetWindowMinimumSize(window->window_, kMinimumWidth, kMinimumHeight);
     if (choice.kind == RendererKind::Probe) {
         // The probe is the renderer itself: a GPU keeps it, so its GL context is made only once.
         window->sdlRenderer_ =
@@ -220,6 +224,9 @@ bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
 
 bool SdlWindow::SaveScreenshot(const Engine::DrawList& list, const std::string& file) {
     renderer_->Draw(list, viewport_);
+    // Read the whole output, bars included: SDL reads only the viewport otherwise, which leaves a
+    // letterboxed picture at the top of the file and the rest of it blank.
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

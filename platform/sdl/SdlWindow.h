@@ -27,6 +27,10 @@ struct WindowOptions {
 // the back key; typed text goes to focused input fields.
 class SdlWindow {
 public:
+    // The smallest window the player can make: two thirds of the default 540 x 960.
+    static constexpr int kMinimumWidth = 360;
+    static constexpr int kMinimumHeight = 640;
+
     // Null, with a log line, when no window can be made.
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options);
     ~SdlWindow();
