@@ -29,6 +29,7 @@ const char* UsageText() {
            "  --seed N              seed the game's random numbers\n"
            "  --data-dir DIR        keep the player's data in DIR\n"
            "  --scene NAME          start in scene NAME\n"
+           "  --level N|FILE.json   the level the level scene plays: level N, or a level file\n"
            "  --input-script FILE   play timed input events from FILE\n"
            "  --frames N            quit after N frames\n"
            "  --seconds S           quit after S seconds\n"
@@ -70,7 +71,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" ||
-                 arg == "--data-dir" || arg == "--scene" || arg == "--input-script" ||
+                 arg == "--data-dir" || arg == "--scene" || arg == "--level" || arg == "--input-script" ||
                  arg == "--dump-scene" || arg == "--screenshot" || arg == "--record" || arg == "--replay" ||
                  arg == "--crash-after-frames" || arg == "--crash-with") {
             const std::string* v = value();
@@ -94,6 +95,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                 options.dataDir = *v;
             } else if (arg == "--scene") {
                 options.scene = *v;
+            } else if (arg == "--level") {
+                long number = 0;
+                const bool isNumber = ParseNumber(*v, number);
+                if ((isNumber && number < 1) || (!isNumber && !v->ends_with(".json"))) return bad(*v);
+                options.level = *v;
             } else if (arg == "--input-script") {
                 options.inputScript = *v;
             } else if (arg == "--dump-scene") {
@@ -131,7 +137,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             error = "--record and --replay do not go together";
             return std::nullopt;
         }
-        for (const char* taken : {"--seed", "--scene", "--input-script", "--size"}) {
+        for (const char* taken : {"--seed", "--scene", "--level", "--input-script", "--size"}) {
             if (std::find(given.begin(), given.end(), taken) != given.end()) {
                 error = std::string("--replay takes the seed, scene, size and input from its file; drop ") +
                         taken;

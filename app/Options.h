@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     std::string scene;  // empty: the start scene
+    std::string level;  // empty: the level scene plays the stored next level
     std::string inputScript;
     std::optional<long> frames;
     std::optional<double> seconds;

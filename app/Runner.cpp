@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "game/GameModule.h"
+
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -356,9 +358,13 @@ int Run(const Options& options, Clock::time_point started) {
                                            ? options.record
                                            : (std::filesystem::path(dataFolder) / kRollingReplay).string();
         std::unique_ptr<Platform::ReplaySession> replaySession;
+        std::string levelError;
         if (!host.engine().HasScene(scene)) {
             std::fprintf(stderr, "lumora: no scene named %s (scenes: %s)\n", scene.c_str(),
                          SceneNamesText(host.engine()).c_str());
+            code = 2;
+        } else if (!options.level.empty() && !Game::ChooseLevel(options.level, levelError)) {
+            std::fprintf(stderr, "lumora: --level %s: %s\n", options.level.c_str(), levelError.c_str());
             code = 2;
         } else if (!(replaySession =
                          StartReplaySession(options, replay, host, scene, store.get(), replayPath))) {

@@ -1,16 +1,54 @@
 #include "game/GameModule.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "game/common/BoardTemplates.h"
 #include "game/common/FlyingEffect.h"
 #include "game/common/GameManagerTemplates.h"
+#include "game/common/Level.h"
 #include "game/popups/MapPopupTemplates.h"
+#include "game/popups/PlayPopups.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/popups/SettingsPopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneLayout.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/scenes/SplashIntroScene.h"
+#include "platform/engine/Resources.h"
 
 namespace Lumora::Game {
+
+bool ChooseLevel(const std::string& level, std::string& error) {
+    Scenes::LevelChoice choice;
+    if (!level.empty() &&
+        std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        choice.number = std::stoi(level);
+        if (!Engine::Resources::Exists(Common::Level::ResourcePath(choice.number))) {
+            error = "there is no level " + level;
+            return false;
+        }
+    } else {
+        std::ifstream in(level, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in) {
+            error = "the file cannot be read";
+            return false;
+        }
+        auto loaded = Common::Level::FromJsonText(text.str(), level);
+        if (!loaded) {
+            error = loaded.Error();
+            return false;
+        }
+        choice.number = loaded.Value().id;
+        choice.file = level;
+    }
+    Scenes::GameScene::chosenLevel = choice;
+    return true;
+}
 
 void RegisterGameModule(Engine::Engine& engine) {
     Common::RegisterBoardTemplates(engine);
@@ -22,6 +60,8 @@ void RegisterGameModule(Engine::Engine& engine) {
     Popups::RegisterSettingsPopup(engine);
     Scenes::RegisterSplashIntroScene(engine);
     Scenes::RegisterHomeScene(engine);
+    Popups::RegisterPlayPopups(engine);
+    Scenes::RegisterGameScene(engine);
 }
 
 }  // namespace Lumora::Game

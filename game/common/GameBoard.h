@@ -86,6 +86,8 @@ public:
     std::function<void(ComplimentType)> showCompliment;
     // A level was laid out: the booster buttons show what it offers.
     std::function<void(const Level&)> showBoosters;
+    // A move was made with the finger still down: a tutorial showing dismisses its step (CheckHelp).
+    std::function<void()> helpMove;
 
     // ----- level state -----
     // The current record; its cells' element types are the live element state of the board.

@@ -207,9 +207,9 @@ void GameBoard::PerformMove() {
 }
 
 void GameBoard::CheckHelp() {
-    // The tutorials of the first levels hide their hint objects while a touch is held; until their
-    // overlays exist there is nothing to hide.
+    // The tutorials of the first levels dismiss their step on a move made with the finger still down.
     if (!helpDrag) return;
+    if (helpMove) helpMove();
 }
 
 }  // namespace Lumora::Game::Common

@@ -84,7 +84,7 @@ public:
     std::int32_t amount = 0;
 };
 
-// Complete once its goal display has seen the last chocolate go; it does not read the state.
+// Complete once the board's goal refresh has seen the last chocolate go; it does not read the state.
 class DestroyAllChocolateGoal : public Goal {
 public:
     static constexpr std::string_view TypeName = "Lumora.Game.Common.DestroyAllChocolateGoal";

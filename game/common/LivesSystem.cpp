@@ -178,7 +178,8 @@ void LivesSystem::Update() {
 }
 
 void LivesSystem::OnApplicationQuit() {
-    if (instance == this && Engine::Find(kLevelSceneRoot)) RemoveLife();
+    if (instance != this || !Engine::Find(kLevelSceneRoot)) return;
+    if (!levelLeftUnfinished || levelLeftUnfinished()) RemoveLife();
 }
 
 void LivesSystem::OnApplicationPause(bool paused) {

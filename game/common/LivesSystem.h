@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ public:
 
     // The lives system of the registered game manager.
     static inline LivesSystem* instance = nullptr;
+    // Whether quitting now leaves a level unfinished, which costs a life. The level scene plugs it in;
+    // without it, any level scene counts. A level already lost (its life taken) or won is not charged
+    // again.
+    static inline std::function<bool()> levelLeftUnfinished;
 
     // The shown form of the time left: minutes and seconds, two digits each; hours are dropped.
     static std::string CountdownText(Seconds timeLeft);

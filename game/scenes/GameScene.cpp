@@ -1,14 +1,24 @@
 #include "game/scenes/GameScene.h"
 
+#include "core/BackgroundMusic.h"
+#include "core/Transition.h"
+#include "game/common/BoosterButton.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameplayConstants.h"
+#include "game/common/Level.h"
 #include "game/common/LivesSystem.h"
+#include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
+#include "game/popups/PlayPopups.h"
 #include "game/popups/RegenLevelPopup.h"
 #include "game/ui/BoosterBar.h"
+#include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/PlayWidgets.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace Lumora::Game::Scenes {
 
@@ -18,13 +28,104 @@ using Common::LevelOutcome;
 void GameScene::Awake() {
     instance = this;
     SetGameBoard(gameBoard.get());
+    if (Engine::GameObject* panel = ingameBoosterPanel.get()) panel->SetActive(false);
+}
+
+void GameScene::Start() {
+    if (!startsLevel) return;
+    // Quitting mid-level costs a life, but not a second one for a level already lost or won.
+    Common::LivesSystem::levelLeftUnfinished = [self = Engine::Ref<GameScene>(this)] {
+        const GameScene* scene = self.get();
+        return !scene || (!scene->lifeTaken_ && scene->outcome_ != LevelOutcome::Won);
+    };
+    BeginLevel();
+}
+
+int GameScene::LevelNum() {
+    if (!chosenLevel.file.empty() || chosenLevel.number > 0) return chosenLevel.number;
+    if (const Common::VediveVuravManager* manager = Common::VediveVuravManager::instance;
+        manager && manager->lastSelectedLevel > 0)
+        return manager->lastSelectedLevel;
+    return std::max(1, Common::LevelKeys::NextLevel.Get());
+}
+
+void GameScene::BeginLevel() {
+    Common::GameBoard* board = gameBoard.get();
+    if (!board) return;
+    board->levelFile = chosenLevel.file;
+    board->levelNumber = LevelNum();
+    if (Common::VediveVuravManager* manager = Common::VediveVuravManager::instance)
+        manager->lastSelectedLevel = board->levelNumber;
+    board->InitializeObjectPools();
+    if (!board->LoadLevel()) {
+        // A level that cannot be read is not played; the player is taken back to choose another.
+        Engine::Log::Error("The level scene cannot play level " + std::to_string(board->levelNumber) + ": " +
+                           board->loadError);
+        LeaveLevel();
+        return;
+    }
+    if (Core::BackgroundMusic* music = Core::BackgroundMusic::instance.get()) music->PlayIngameBg();
+    if (Engine::Text* title = levelNumText.get())
+        title->text = UI::Word("play.level") + " " + std::to_string(LevelNum());
+    OpenGoalsPopup();
+}
+
+void GameScene::OpenGoalsPopup() {
+    Engine::Ref<GameScene> self(this);
+    ShowPopup<Popups::LevelGoalsPopup>(
+        Popups::PlayPopupPaths::kLevelGoals, [self](Popups::LevelGoalsPopup& popup) {
+            GameScene* scene = self.get();
+            const Common::GameBoard* board = scene ? scene->gameBoard.get() : nullptr;
+            if (board) popup.SetGoals(board->level.goals);
+        });
+}
+
+void GameScene::RestartGame() {
+    gameStarted = false;
+    gameFinished = false;
+    outcome_ = LevelOutcome::Playing;
+    winResult_.reset();
+    lifeTaken_ = false;
+    if (boosterMode) DisableBoosterMode();
+    Common::GameBoard* board = gameBoard.get();
+    if (!board || !board->ResetLevelData()) return;
+    OpenGoalsPopup();
+}
+
+void GameScene::OnPauseButtonPressed() {
+    if (!OpenPopups().empty()) {
+        CloseCurrentPopup();
+        return;
+    }
+    ShowPopup<Popups::InGameSettingsPopup>(Popups::PlayPopupPaths::kInGameSettings);
+}
+
+void GameScene::ReturnPauseButton() {
+    Engine::GameObject* pause = Engine::Find(kPauseButton);
+    Engine::GameObject* hud = Engine::Find(kHudCanvas);
+    if (!pause || !hud) return;
+    pause->SetParent(hud, false);
+    pause->SetAsLastSibling();
+}
+
+void GameScene::LeaveLevel(std::string_view scene) {
+    const Engine::Engine& engine = Engine::Engine::Get();
+    for (std::string_view name : {scene, std::string_view("LevelScene"), std::string_view("HomeScene")}) {
+        if (engine.HasScene(name)) {
+            Core::Transition::LoadLevel(std::string(name), 1.0f, Engine::Color::Black());
+            return;
+        }
+    }
+    Engine::Log::Warning("No scene to leave the level for");
 }
 
 void GameScene::OnDestroy() {
     if (instance.get() == this) instance = {};
+    if (startsLevel) Common::LivesSystem::levelLeftUnfinished = {};
 }
 
 void GameScene::Update() {
+    if (startsLevel && Engine::Input::backPressed()) OnBackKey();
     if (!gameStarted || gameFinished || !OpenPopups().empty()) return;
     Common::GameBoard* board = gameBoard.get();
     if (!board) return;
@@ -54,8 +155,9 @@ void GameScene::SetGameBoard(Common::GameBoard* board) {
     gameBoard = board;
     if (!board) return;
     board->checkEndGame = SceneHook(*this, [](GameScene& scene) { scene.CheckEndGame(); });
-    board->awardStarted =
-        SceneHook(*this, [](GameScene& scene) { scene.RequestPopup(EndPopups::kSpecialCandiesAward); });
+    board->awardStarted = SceneHook(*this, [](GameScene& scene) {
+        scene.ShowPopup<Popups::SpecialCandiesAwardPopup>(EndPopups::kSpecialCandiesAward);
+    });
     board->awardFinished = SceneHook(*this, [](GameScene& scene) { scene.OpenWinPopup(); });
     board->boardRegenerating = SceneHook(*this, [](GameScene& scene) {
         scene.OpenPopup<Popups::RegenLevelPopup>(std::string(Popups::kRegenLevelPopupTemplate));
@@ -72,6 +174,7 @@ void GameScene::SetGameBoard(Common::GameBoard* board) {
 
 void GameScene::ShowComplimentText(Common::ComplimentType type) {
     if (gameFinished) return;
+    if (UI::ComplimentText* praise = complimentText.get()) praise->SetComplimentType(type);
 }
 
 std::string_view GameScene::BoosterPrompt(Common::BoosterType type) {
@@ -88,16 +191,59 @@ std::string_view GameScene::BoosterPrompt(Common::BoosterType type) {
     return "Select a tile for the color bomb:";
 }
 
+std::string_view GameScene::BoosterPromptWord(Common::BoosterType type) {
+    switch (type) {
+        case Common::BoosterType::Lollipop:
+            return "play.promptLollipop";
+        case Common::BoosterType::Bomb:
+            return "play.promptBomb";
+        case Common::BoosterType::Switch:
+            return "play.promptSwitch";
+        case Common::BoosterType::ColorBomb:
+            break;
+    }
+    return "play.promptColorBomb";
+}
+
+void GameScene::FadeBoosterOverlay(float from, float to, float seconds, bool catchesTouches) {
+    Engine::GameObject* panel = ingameBoosterPanel.get();
+    if (!panel) return;
+    auto* group = panel->GetComponent<Engine::CanvasGroup>();
+    if (!group) return;
+    panel->SetActive(true);
+    group->blocksRaycasts = false;
+    const Engine::Ref<Engine::CanvasGroup> groupRef(group);
+    const Engine::Ref<Engine::GameObject> panelRef(panel);
+    const Engine::Tween tween = Engine::Tweens::Value(*this, from, to, seconds,
+                                                      [groupRef](float alpha) {
+                                                          if (Engine::CanvasGroup* g = groupRef.get())
+                                                              g->alpha = alpha;
+                                                      })
+                                    .SetEase(Engine::Ease::Linear)
+                                    .OnComplete([groupRef, panelRef, catchesTouches] {
+                                        if (Engine::CanvasGroup* g = groupRef.get())
+                                            g->blocksRaycasts = catchesTouches;
+                                        if (Engine::GameObject* p = panelRef.get(); p && !catchesTouches)
+                                            p->SetActive(false);
+                                    });
+    if (catchesTouches) ingameBoosterBgTweenId = tween.id();
+}
+
 void GameScene::EnableBoosterMode(Common::BoosterButton& button) {
     boosterMode = true;
     currentBoosterButton = &button;
     shownBoosterPrompt_ = BoosterPrompt(button.boosterType);
+    if (Engine::Text* prompt = ingameBoosterText.get())
+        prompt->text = UI::Word(BoosterPromptWord(button.boosterType));
+    FadeBoosterOverlay(0, 1, kBoosterFadeIn, true);
     if (Common::GameBoard* board = gameBoard.get()) board->OnBoosterModeEnabled();
 }
 
 void GameScene::DisableBoosterMode() {
     boosterMode = false;
     shownBoosterPrompt_.clear();
+    Engine::Tweens::Cancel(ingameBoosterBgTweenId);
+    FadeBoosterOverlay(1, 0, kBoosterFadeOut, false);
     if (Common::GameBoard* board = gameBoard.get()) board->OnBoosterModeDisabled();
 }
 
@@ -174,27 +320,57 @@ Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
 }
 
 void GameScene::OpenWinPopup() {
-    RequestPopup(EndPopups::kWin);
     const Common::GameBoard* board = gameBoard.get();
-    if (!board) return;
+    if (!board) {
+        RequestPopup(EndPopups::kWin);
+        return;
+    }
     const int score = board->gameState.score;
     const int stars = Common::StarsForScore(board->level, score);
     Common::SaveLevelResult(board->level.id, stars, score);
     winResult_ = WinResult{board->level.id, score, stars};
+    const WinResult result = *winResult_;
+    const Engine::Ref<UI::GameUi> hud = gameUi;
+    ShowPopup<Popups::WinPopup>(EndPopups::kWin, [result, hud](Popups::WinPopup& popup) {
+        // The popup shows three lit stars unless told fewer.
+        if (result.stars < 3) popup.SetStars(result.stars);
+        popup.GiveCoins(result.stars);
+        popup.SetLevel(result.levelId);
+        popup.SetScore(result.score);
+        if (const UI::GameUi* shown = hud.get(); shown && shown->goalGroup) popup.SetGoals(*shown->goalGroup);
+    });
 }
 
-void GameScene::OpenLosePopup() {
+void GameScene::TakeLife() {
+    if (lifeTaken_) return;
+    lifeTaken_ = true;
     const Common::VediveVuravManager* manager = Common::VediveVuravManager::instance;
     if (manager && manager->livesSystem) {
         manager->livesSystem->RemoveLife();
     } else {
         Engine::Log::Warning("A level was lost without a game manager; no life was taken");
     }
-    RequestPopup(EndPopups::kLose);
+}
+
+void GameScene::OpenLosePopup() {
+    TakeLife();
+    const Common::GameBoard* board = gameBoard.get();
+    const int levelId = board ? board->level.id : 0;
+    const int score = board ? board->gameState.score : 0;
+    const Engine::Ref<UI::GameUi> hud = gameUi;
+    ShowPopup<Popups::LosePopup>(EndPopups::kLose, [levelId, score, hud](Popups::LosePopup& popup) {
+        popup.SetLevel(levelId);
+        popup.SetScore(score);
+        if (const UI::GameUi* shown = hud.get(); shown && shown->goalGroup) popup.SetGoals(*shown->goalGroup);
+    });
 }
 
 void GameScene::OpenNoMovesOrTimePopup() {
-    RequestPopup(EndPopups::kNoMovesOrTime);
+    Engine::Ref<GameScene> self(this);
+    ShowPopup<Popups::NoMovesOrTimePopup>(EndPopups::kNoMovesOrTime,
+                                          [self](Popups::NoMovesOrTimePopup& popup) {
+                                              if (GameScene* scene = self.get()) popup.SetGameScene(*scene);
+                                          });
 }
 
 void GameScene::RequestPopup(std::string_view path) {

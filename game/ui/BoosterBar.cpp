@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Popup.h"
 #include "game/common/GameBoard.h"
 #include "game/common/ProgressKeys.h"
 #include "game/scenes/GameScene.h"
@@ -16,6 +17,9 @@ void BuyBoosterButton::UpdateAmount(int amount) {
     shown_.amountGroup = owned;
     shown_.moreGroup = !owned;
     shown_.amountText = owned ? std::to_string(amount) : std::string();
+    if (Engine::GameObject* badge = amountGroup.get()) badge->SetActive(owned);
+    if (Engine::GameObject* badge = moreGroup.get()) badge->SetActive(!owned);
+    if (Engine::Text* text = amountText.get()) text->text = shown_.amountText;
 }
 
 void BuyBoosterButton::OnButtonPressed() {
@@ -28,7 +32,7 @@ void BuyBoosterButton::OnButtonPressed() {
         return;
     }
     Scenes::GameScene* scene = gameScene ? gameScene.get() : Scenes::GameScene::instance.get();
-    if (scene) scene->RequestPopup(kBuyBoostersPopup);
+    if (scene) scene->ShowPopup<Core::Popup>(kBuyBoostersPopup);
 }
 
 void BoosterBar::Awake() {

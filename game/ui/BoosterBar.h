@@ -9,7 +9,9 @@
 #include "game/common/Level.h"
 #include "game/common/LevelEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Lumora::Game::Scenes {
 class GameScene;
@@ -20,7 +22,8 @@ namespace Lumora::Game::UI {
 // The shop a booster button opens when none of its booster is left.
 inline constexpr std::string_view kBuyBoostersPopup = "Popups/BuyBoostersPopup";
 
-// One in-game booster button. Until its widgets exist it keeps what its badges show in `shown`.
+// One in-game booster button. Its badges are set in the scene; without them (tools) it still keeps
+// what they would show in `shown`.
 class BuyBoosterButton : public Common::BoosterButton {
 public:
     struct Shown {
@@ -31,6 +34,9 @@ public:
         bool moreGroup = true;
     };
 
+    Engine::Ref<Engine::GameObject> amountGroup;
+    Engine::Ref<Engine::GameObject> moreGroup;
+    Engine::Ref<Engine::Text> amountText;
     // The scene that opens the shop; the running level scene when unset.
     Engine::Ref<Scenes::GameScene> gameScene;
 

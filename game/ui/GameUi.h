@@ -11,13 +11,30 @@
 #include "game/common/Goal.h"
 #include "game/common/LevelEnums.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Lumora::Game::UI {
 
-// The in-game display of score, limit, goals and star bar. Until its widgets exist it keeps what it
-// was last told in `shown`, which tests and tools read.
+class ProgressBar;
+
+// The in-game display of score, limit, goals and star bar. Its widgets are set in the scene; a board
+// without them (tools) still keeps what it was last told in `shown`, which tests and tools read.
 class GameUi : public Common::BoardDisplay {
 public:
+    static constexpr float kTimeLimitFontSize = 200 * 0.5f;
+
+    Engine::Ref<Engine::GameObject> goalGroup;
+    Engine::Ref<Engine::Text> limitTitleText;
+    Engine::Ref<Engine::Text> limitText;
+    Engine::Ref<Engine::Text> scoreText;
+    Engine::Ref<ProgressBar> progressBar;
+    std::string goalTemplate;
+    Engine::Ref<Engine::GameObject> scoreGoalItem;
+    Engine::Ref<Engine::Text> scoreGoalItemText;
+    Engine::Ref<Engine::GameObject> scoreGoalOnlyItem;
+    Engine::Ref<Engine::Text> scoreGoalOnlyItemText;
+
     struct Shown {
         Common::LimitType limitType = Common::LimitType::Moves;
         std::string limitTitle;

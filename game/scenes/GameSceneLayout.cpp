@@ -1,0 +1,179 @@
+#include "game/scenes/GameSceneLayout.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/AdjustCanvasToResolution.h"
+#include "core/CoreTemplates.h"
+#include "core/SoundManager.h"
+#include "game/common/EnumNames.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Loader.h"
+#include "game/scenes/BoardAssembly.h"
+#include "game/scenes/GameScene.h"
+#include "game/ui/BoosterBar.h"
+#include "game/ui/ComplimentText.h"
+#include "game/ui/GameUi.h"
+#include "game/ui/GoalUiElement.h"
+#include "game/ui/PlayWidgets.h"
+#include "game/ui/ProgressBar.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace Lumora::Game::Scenes {
+
+namespace {
+
+using Engine::GameObject;
+using UI::MakeGroup;
+using UI::MakeImage;
+using UI::MakeText;
+using UI::MakeWord;
+namespace Palette = UI::Palette;
+
+std::vector<LevelScenePart>& Parts() {
+    static std::vector<LevelScenePart> parts;
+    return parts;
+}
+
+// The top bar: limit on the left, title, score and star bar in the middle, goals on the right.
+void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
+    GameObject& bar = MakeImage(&hud, "TopBar", {0, 790}, {1040, 300}, "UI/HudPanel").gameObject();
+    bar.GetComponent<Engine::Image>()->preserveAspect = false;
+    ui.limitTitleText =
+        &MakeWord(&bar, "LimitTitleText", {-380, 90}, {240, 60}, 44, "play.moves", Palette::kGold);
+    ui.limitText = &MakeText(&bar, "LimitText", {-380, -10}, {250, 140}, 110, "0");
+    scene.levelNumText = &MakeText(&bar, "LevelNumText", {20, 90}, {400, 60}, 40, "");
+    ui.scoreText = &MakeText(&bar, "ScoreText", {20, 25}, {400, 80}, 64, "0", Palette::kGold);
+
+    GameObject& progress = MakeGroup(&bar, "ProgressBar", {0, -60}, {460, 90});
+    auto& stars = progress.AddComponent<UI::ProgressBar>();
+    auto& track = MakeImage(&progress, "Track", {20, 0}, {360, 44}, "UI/ProgressTrack");
+    track.preserveAspect = false;
+    Engine::Image& fill = MakeImage(&progress, "ProgressBarImage", {20, 0}, {360, 44}, "UI/ProgressFill");
+    fill.preserveAspect = false;
+    fill.type = Engine::ImageType::Filled;
+    fill.fillMethod = Engine::FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    stars.progressBarImage = &fill;
+    const std::array<const char*, 3> names{"Star1", "Star2", "Star3"};
+    std::array<UI::ProgressStar*, 3> markers{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Engine::Image& picture = MakeImage(&progress, names[i], {0, 0}, {64, 64}, "UI/StarEmpty");
+        picture.gameObject().AddComponent<Engine::Animator>();
+        auto& star = picture.gameObject().AddComponent<UI::ProgressStar>();
+        star.image = &picture;
+        markers[i] = &star;
+    }
+    stars.star1Image = markers[0];
+    stars.star2Image = markers[1];
+    stars.star3Image = markers[2];
+    stars.girlAvatar = &MakeImage(&progress, "GirlAvatar", {-205, 0}, {80, 80}, "UI/AvatarGirl").gameObject();
+    stars.boyAvatar = &MakeImage(&progress, "BoyAvatar", {-205, 0}, {80, 80}, "UI/AvatarBoy").gameObject();
+    ui.progressBar = &stars;
+
+    ui.goalTemplate = std::string(UI::kGoalUiElementTemplate);
+    ui.goalGroup = &MakeGroup(&bar, "GoalGroup", {355, 10}, {320, 180});
+    GameObject& scoreItem = MakeGroup(&bar, "ScoreGoalItem", {355, -95}, {320, 50});
+    ui.scoreGoalItemText = &MakeText(&scoreItem, "ScoreGoalItemText", {0, 0}, {320, 50}, 34, "");
+    ui.scoreGoalItem = &scoreItem;
+    GameObject& onlyItem = MakeGroup(&bar, "ScoreGoalOnlyItem", {355, 0}, {320, 220});
+    MakeWord(&onlyItem, "Title", {0, 60}, {320, 60}, 38, "play.target", Palette::kGold);
+    ui.scoreGoalOnlyItemText = &MakeText(&onlyItem, "ScoreGoalOnlyItemText", {0, -20}, {320, 90}, 64, "");
+    ui.scoreGoalOnlyItem = &onlyItem;
+}
+
+// The booster buttons along the bottom, in type order.
+void BuildBoosterBar(GameObject& hud, UI::BoosterBar& bar, GameScene& scene) {
+    GameObject& row = MakeGroup(&hud, "BoosterRow", {0, -820}, {1000, 220});
+    bar.gameObject().SetParent(&row, false);
+    std::size_t i = 0;
+    Common::ForEachEnum<Common::BoosterType>([&](Common::BoosterType type) {
+        const std::string name(Common::ToString(type));
+        const float x = -345 + 230 * static_cast<float>(i);
+        const std::string buttonName = name + "BoosterButton";
+        Core::AnimatedButton& pressable =
+            UI::MakeIconButton(&row, buttonName.c_str(), {x, 0}, {210, 210}, "UI/HudSlot");
+        GameObject& object = pressable.gameObject();
+        MakeImage(&object, "Icon", {0, 4}, {150, 150}, "Boosters/" + name);
+        auto& button = object.AddComponent<UI::BuyBoosterButton>();
+        button.boosterType = type;
+        button.gameScene = &scene;
+        GameObject& amount = MakeImage(&object, "AmountGroup", {70, 70}, {80, 80}, "UI/Badge").gameObject();
+        button.amountText = &MakeText(&amount, "AmountText", {0, 2}, {80, 70}, 40, "");
+        button.amountGroup = &amount;
+        button.moreGroup = &MakeImage(&object, "MoreGroup", {70, 70}, {80, 80}, "UI/BadgeMore").gameObject();
+        const Engine::Ref<UI::BuyBoosterButton> ref(&button);
+        pressable.onClick.AddListener([ref] {
+            if (UI::BuyBoosterButton* b = ref.get()) b->OnButtonPressed();
+        });
+        bar.buttons[i++] = &button;
+    });
+}
+
+void BuildGameScene() {
+    Core::CreateAudioManagers();
+    // Every object wakes once the whole scene is wired.
+    Engine::ConstructionScope scope;
+    Engine::CreateGameObject("Loader").AddComponent<Common::Loader>();
+    BoardAssembly parts = BuildBoardAssembly();
+    parts.camera->backgroundColor = {0.2f, 0.11f, 0.36f, 1};
+
+    GameObject& canvasObject = Engine::CreateGameObject("Canvas");
+    canvasObject.AddComponent<Engine::RectTransform>();
+    canvasObject.AddComponent<Engine::Canvas>().matchWidthOrHeight = 0.5f;
+    canvasObject.AddComponent<Core::AdjustCanvasToResolution>();
+    GameScene& scene = *parts.gameScene;
+    scene.canvas = &canvasObject;
+    scene.startsLevel = true;
+
+    Engine::RectTransform& hudRect =
+        Engine::CreateUiObject(std::string(GameScene::kHudCanvas).c_str(), &canvasObject);
+    hudRect.StretchToParent();
+    GameObject& hud = hudRect.gameObject();
+    parts.gameUi->gameObject().SetParent(&hud, false);
+    BuildTopBar(hud, *parts.gameUi, scene);
+    BuildBoosterBar(hud, *parts.boosterBar, scene);
+
+    // Booster mode dims the top bar and says what to do.
+    Engine::Image& overlay =
+        MakeImage(&hud, "IngameBoosterPanel", {0, 790}, {1080, 330}, "", Palette::kShade);
+    overlay.raycastTarget = true;
+    auto& group = overlay.gameObject().AddComponent<Engine::CanvasGroup>();
+    group.alpha = 0;
+    group.blocksRaycasts = false;
+    scene.ingameBoosterPanel = &overlay.gameObject();
+    scene.ingameBoosterText =
+        &MakeText(&overlay.gameObject(), "IngameBoosterText", {0, 0}, {1000, 200}, 58, "");
+
+    Engine::Text& praise = MakeText(&hud, "ComplimentText", {0, 260}, {1000, 220}, 140, "", Palette::kGold);
+    auto& compliment = praise.gameObject().AddComponent<UI::ComplimentText>();
+    compliment.complimentImage = &praise;
+    praise.gameObject().SetActive(false);
+    scene.complimentText = &compliment;
+
+    Core::AnimatedButton& pause = UI::MakeIconButton(&hud, std::string(GameScene::kPauseButton).c_str(),
+                                                     {470, 570}, {120, 120}, "UI/Pause");
+    const Engine::Ref<GameScene> sceneRef(&scene);
+    pause.onClick.AddListener([sceneRef] {
+        if (GameScene* s = sceneRef.get()) s->OnPauseButtonPressed();
+    });
+
+    for (const LevelScenePart& part : Parts()) part(scene, canvasObject);
+}
+
+}  // namespace
+
+void AddLevelScenePart(LevelScenePart part) {
+    Parts().push_back(std::move(part));
+}
+
+void RegisterGameScene(Engine::Engine& engine) {
+    engine.RegisterScene(std::string(GameScene::kSceneName), BuildGameScene);
+}
+
+}  // namespace Lumora::Game::Scenes
