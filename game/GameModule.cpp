@@ -17,16 +17,18 @@
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/scenes/SplashIntroScene.h"
+#include "game/ui/LevelButton.h"
 #include "platform/engine/Resources.h"
 
 namespace Lumora::Game {
 
 bool ChooseLevel(const std::string& level, std::string& error) {
-    Scenes::LevelChoice choice;
+    int number = 0;
+    std::string file;
     if (!level.empty() &&
         std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        choice.number = std::stoi(level);
-        if (!Engine::Resources::Exists(Common::Level::ResourcePath(choice.number))) {
+        number = std::stoi(level);
+        if (!Engine::Resources::Exists(Common::Level::ResourcePath(number))) {
             error = "there is no level " + level;
             return false;
         }
@@ -43,10 +45,12 @@ bool ChooseLevel(const std::string& level, std::string& error) {
             error = loaded.Error();
             return false;
         }
-        choice.number = loaded.Value().id;
-        choice.file = level;
+        number = loaded.Value().id;
+        file = level;
     }
-    Scenes::GameScene::chosenLevel = choice;
+    // As if picked on the map.
+    UI::LevelButton::levelNum = number;
+    Scenes::GameScene::chosenLevelFile = file;
     return true;
 }
 

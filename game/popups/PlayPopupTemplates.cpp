@@ -16,12 +16,13 @@ namespace Lumora::Game::Popups {
 namespace {
 
 using Engine::GameObject;
-using UI::MakeGroup;
-using UI::MakeIconButton;
 using UI::MakeImage;
-using UI::MakePill;
-using UI::MakeText;
-using UI::MakeWord;
+using UI::MakePlayButton;
+using UI::MakeRect;
+using UI::MakeValueLabel;
+using UI::MakeWordLabel;
+using UI::Tinted;
+using UI::WithText;
 namespace Palette = UI::Palette;
 namespace Pills = UI::Pills;
 
@@ -32,39 +33,49 @@ void OnClick(Core::AnimatedButton& button, P& popup, void (P::*action)()) {
     });
 }
 
-// The title ribbon at the panel's top.
-void Title(GameObject& panel, const char* name, std::string_view wordId, float top) {
-    MakeWord(&panel, name, {0, top}, {760, 110}, 74, wordId, Palette::kGold);
+// The shared popup frame; the widgets go on its root, centred on the panel. Popups that do not close
+// on their own say so by hiding the frame's close button.
+GameObject& Frame(GameObject* parent, const char* name, Engine::Vec2 size, std::string_view titleWordId,
+                  UI::PopupFrame& frame) {
+    frame = UI::MakePopupFrame(name, parent, size, titleWordId);
+    return *frame.root;
+}
+
+void HideClose(const UI::PopupFrame& frame) {
+    frame.closeButton->gameObject().SetActive(false);
 }
 
 void Avatars(GameObject& panel, Engine::Ref<GameObject>& girl, Engine::Ref<GameObject>& boy,
              Engine::Vec2 at) {
-    girl = &MakeImage(&panel, "Girl", at, {220, 220}, "UI/AvatarGirl").gameObject();
-    boy = &MakeImage(&panel, "Boy", at, {220, 220}, "UI/AvatarBoy").gameObject();
+    girl = &MakeImage("Girl", &panel, "UI/AvatarGirl", at, {220, 220}).gameObject();
+    boy = &MakeImage("Boy", &panel, "UI/AvatarBoy", at, {220, 220}).gameObject();
 }
 
 GameObject& BuildLevelGoalsPopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "LevelGoalsPopup", {900, 900});
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "LevelGoalsPopup", {900, 900}, "", frame);
+    GameObject& panel = root;
     auto& popup = root.AddComponent<LevelGoalsPopup>();
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
-    popup.levelText = &MakeText(&panel, "LevelText", {0, 340}, {760, 110}, 74, "", Palette::kGold);
-    MakeWord(&panel, "GoalsTitle", {0, 220}, {760, 80}, 52, "play.goals");
-    popup.goalGroup = &MakeGroup(&panel, "GoalGroup", {0, 60}, {760, 170});
-    GameObject& scoreGroup = MakeGroup(&panel, "ScoreGoalGroup", {0, -110}, {760, 90});
-    MakeWord(&scoreGroup, "ScoreGoalTitle", {-150, 0}, {420, 80}, 44, "play.reachScore");
+    popup.levelText = frame.title;
+    OnClick(*frame.closeButton, popup, &LevelGoalsPopup::TapToSkipBtnClicked);
+    MakeWordLabel("GoalsTitle", &panel, "play.goals", {0, 220}, {760, 80}, 52);
+    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, 60}, {760, 170}).gameObject();
+    GameObject& scoreGroup = MakeRect("ScoreGoalGroup", &panel, {0, -110}, {760, 90}).gameObject();
+    MakeWordLabel("ScoreGoalTitle", &scoreGroup, "play.reachScore", {-150, 0}, {420, 80}, 44);
     popup.scoreGoalAmountText =
-        &MakeText(&scoreGroup, "ScoreGoalAmountText", {200, 0}, {300, 80}, 52, "", Palette::kGold);
+        &MakeValueLabel("ScoreGoalAmountText", &scoreGroup, {200, 0}, {300, 80}, 52, Palette::kGold);
     popup.scoreGoalGroup = &scoreGroup;
-    GameObject& onlyItem = MakeGroup(&panel, "ScoreGoalOnlyItem", {0, 40}, {760, 220});
-    MakeWord(&onlyItem, "ScoreGoalOnlyTitle", {0, 50}, {700, 80}, 48, "play.reachScore");
+    GameObject& onlyItem = MakeRect("ScoreGoalOnlyItem", &panel, {0, 40}, {760, 220}).gameObject();
+    MakeWordLabel("ScoreGoalOnlyTitle", &onlyItem, "play.reachScore", {0, 50}, {700, 80}, 48);
     popup.scoreGoalOnlyItemText =
-        &MakeText(&onlyItem, "ScoreGoalOnlyItemText", {0, -40}, {700, 110}, 90, "", Palette::kGold);
+        &MakeValueLabel("ScoreGoalOnlyItemText", &onlyItem, {0, -40}, {700, 110}, 90, Palette::kGold);
     popup.scoreGoalOnlyItem = &onlyItem;
     popup.tapToSkipText =
-        &MakeWord(&panel, "TapToSkipText", {0, -330}, {760, 70}, 40, "play.tapToSkip").gameObject();
-    popup.watchVideoToContinueBtn =
-        &MakePill(&panel, "WatchVideoButton", {0, -240}, {460, 120}, Pills::kBlue, "play.watchVideo")
-             .gameObject();
+        &MakeWordLabel("TapToSkipText", &panel, "play.tapToSkip", {0, -330}, {760, 70}, 40).gameObject();
+    popup.watchVideoToContinueBtn = &MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
+                                                    {0, -240}, {460, 120}, "play.watchVideo")
+                                         .gameObject();
     // The whole screen is the skip button: a tap anywhere starts play.
     auto& skip = root.AddComponent<Core::AnimatedButton>();
     OnClick(skip, popup, &LevelGoalsPopup::TapToSkipBtnClicked);
@@ -72,110 +83,131 @@ GameObject& BuildLevelGoalsPopup(GameObject* parent) {
 }
 
 GameObject& BuildInGameSettingsPopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "InGameSettingsPopup", {800, 760});
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "InGameSettingsPopup", {800, 760}, "play.paused", frame);
+    GameObject& panel = root;
     auto& popup = root.AddComponent<InGameSettingsPopup>();
-    Title(panel, "Title", "play.paused", 280);
-    Core::AnimatedButton& sound = MakeIconButton(&panel, "SoundButton", {-150, 60}, {200, 200}, "UI/SoundOn");
+    Core::AnimatedButton& sound =
+        MakePlayButton("SoundButton", &panel, "UI/SoundOn", {-150, 60}, {200, 200}, "");
     popup.soundButton = sound.gameObject().GetComponent<Engine::Image>();
     OnClick(sound, popup, &InGameSettingsPopup::OnSoundButtonPressed);
-    Core::AnimatedButton& music = MakeIconButton(&panel, "MusicButton", {150, 60}, {200, 200}, "UI/MusicOn");
+    Core::AnimatedButton& music =
+        MakePlayButton("MusicButton", &panel, "UI/MusicOn", {150, 60}, {200, 200}, "");
     popup.musicButton = music.gameObject().GetComponent<Engine::Image>();
     OnClick(music, popup, &InGameSettingsPopup::OnMusicButtonPressed);
-    OnClick(MakePill(&panel, "ExitButton", {0, -220}, {460, 130}, Pills::kRed, "play.exitLevel"), popup,
-            &InGameSettingsPopup::OnExitButtonPressed);
+    OnClick(MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {0, -220}, {460, 130},
+                           "play.exitLevel"),
+            popup, &InGameSettingsPopup::OnExitButtonPressed);
+    OnClick<InGameSettingsPopup>(*frame.closeButton, popup, &Core::Popup::Close);
     return root;
 }
 
 GameObject& BuildExitGamePopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "ExitGamePopup", {860, 760});
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "ExitGamePopup", {860, 760}, "play.exitTitle", frame);
+    GameObject& panel = root;
     auto& popup = root.AddComponent<ExitGamePopup>();
-    Title(panel, "Title", "play.exitTitle", 280);
-    MakeWord(&panel, "Message", {0, 90}, {720, 200}, 46, "play.exitMessage").wrap = true;
-    MakeImage(&panel, "Heart", {0, -60}, {120, 120}, "UI/Heart");
-    OnClick(MakePill(&panel, "ResumeButton", {-190, -240}, {340, 130}, Pills::kGreen, "play.resume"), popup,
-            &ExitGamePopup::OnResumeButtonPressed);
-    OnClick(MakePill(&panel, "ExitButton", {190, -240}, {340, 130}, Pills::kRed, "play.exit"), popup,
-            &ExitGamePopup::OnExitButtonPressed);
-    OnClick(MakeIconButton(&panel, "CloseButton", {380, 330}, {110, 110}, "UI/Close"), popup,
-            &ExitGamePopup::OnCloseButtonPressed);
+    MakeWordLabel("Message", &panel, "play.exitMessage", {0, 90}, {720, 200}, 46).wrap = true;
+    MakeImage("Heart", &panel, "UI/Heart", {0, -60}, {120, 120});
+    OnClick(MakePlayButton("ResumeButton", &panel, std::string(Pills::kGreen), {-190, -240}, {340, 130},
+                           "play.resume"),
+            popup, &ExitGamePopup::OnResumeButtonPressed);
+    OnClick(
+        MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -240}, {340, 130}, "play.exit"),
+        popup, &ExitGamePopup::OnExitButtonPressed);
+    OnClick(*frame.closeButton, popup, &ExitGamePopup::OnCloseButtonPressed);
     return root;
 }
 
 GameObject& BuildSpecialCandiesAwardPopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "SpecialCandiesAwardPopup", {820, 360});
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "SpecialCandiesAwardPopup", {820, 420}, "play.bonusTime", frame);
+    GameObject& panel = root;
+    HideClose(frame);
     root.AddComponent<SpecialCandiesAwardPopup>();
-    Title(panel, "Title", "play.bonusTime", 60);
-    MakeWord(&panel, "Message", {0, -70}, {720, 90}, 44, "play.bonusMessage");
+    MakeWordLabel("Message", &panel, "play.bonusMessage", {0, -70}, {720, 90}, 44);
     return root;
 }
 
 GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "NoMovesOrTimePopup", {900, 1100});
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "NoMovesOrTimePopup", {900, 1100}, "", frame);
+    GameObject& panel = root;
+    HideClose(frame);
     auto& popup = root.AddComponent<NoMovesOrTimePopup>();
-    popup.title1Text = &MakeText(&panel, "Title1Text", {0, 440}, {800, 110}, 74, "", Palette::kGold);
-    popup.title2Text = &MakeText(&panel, "Title2Text", {0, 300}, {780, 150}, 46, "");
+    popup.title1Text = frame.title;
+    popup.title2Text = &MakeValueLabel("Title2Text", &panel, {0, 300}, {780, 150}, 46);
     Avatars(panel, popup.girl, popup.boy, {0, 90});
-    GameObject& moves = MakeGroup(&panel, "MovesGroup", {0, -90}, {400, 120});
+    GameObject& moves = MakeRect("MovesGroup", &panel, {0, -90}, {400, 120}).gameObject();
     popup.numExtraMovesText =
-        &MakeText(&moves, "NumExtraMovesText", {0, 0}, {400, 120}, 90, "", Palette::kGold);
+        &MakeValueLabel("NumExtraMovesText", &moves, {0, 0}, {400, 120}, 90, Palette::kGold);
     popup.movesGroup = &moves;
-    GameObject& time = MakeGroup(&panel, "TimeGroup", {0, -90}, {400, 120});
-    MakeImage(&time, "Clock", {0, 0}, {110, 110}, "UI/Clock");
+    GameObject& time = MakeRect("TimeGroup", &panel, {0, -90}, {400, 120}).gameObject();
+    MakeImage("Clock", &time, "UI/Clock", {0, 0}, {110, 110});
     popup.timeGroup = &time;
-    Core::AnimatedButton& play =
-        MakePill(&panel, "PlayButton", {0, -260}, {520, 150}, Pills::kGreen, "play.continue");
-    MakeImage(&play.gameObject(), "Coin", {-200, 0}, {80, 80}, "UI/Coin");
-    popup.costText = &MakeText(&play.gameObject(), "CostText", {170, 4}, {160, 90}, 56, "");
+    Core::AnimatedButton& play = MakePlayButton("PlayButton", &panel, std::string(Pills::kGreen), {0, -260},
+                                                {520, 150}, "play.continue");
+    MakeImage("Coin", &play.gameObject(), "UI/Coin", {-200, 0}, {80, 80});
+    popup.costText = &MakeValueLabel("CostText", &play.gameObject(), {170, 4}, {160, 90}, 56);
     OnClick(play, popup, &NoMovesOrTimePopup::OnPlayButtonPressed);
-    OnClick(MakePill(&panel, "ExitButton", {0, -430}, {400, 120}, Pills::kGrey, "play.giveUp"), popup,
-            &NoMovesOrTimePopup::OnExitButtonPressed);
-    GameObject& wallet = MakeGroup(&panel, "Wallet", {300, 440}, {240, 80});
-    MakeImage(&wallet, "Coin", {-90, 0}, {70, 70}, "UI/Coin");
-    popup.numCoinsText = &MakeText(&wallet, "NumCoinsText", {30, 0}, {170, 80}, 44, "");
-    // The wallet sits above the title's corner; the title is centred on the rest.
-    popup.title1Text->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({-90, 440});
+    OnClick(
+        MakePlayButton("ExitButton", &panel, std::string(Pills::kGrey), {0, -430}, {400, 120}, "play.giveUp"),
+        popup, &NoMovesOrTimePopup::OnExitButtonPressed);
+    GameObject& wallet = MakeRect("Wallet", &panel, {300, 440}, {240, 80}).gameObject();
+    MakeImage("Coin", &wallet, "UI/Coin", {-90, 0}, {70, 70});
+    popup.numCoinsText = &MakeValueLabel("NumCoinsText", &wallet, {30, 0}, {170, 80}, 44);
     return root;
 }
 
 // The parts of the win and lose popups both have.
 template <class P>
-P& BuildEndGamePopup(GameObject& root, GameObject& panel, std::string_view titleWord) {
+P& BuildEndGamePopup(GameObject& root, GameObject& panel) {
     auto& popup = root.AddComponent<P>();
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
-    Title(panel, "Title", titleWord, 470);
-    popup.levelText = &MakeText(&panel, "LevelText", {0, 370}, {700, 80}, 50, "");
+    popup.levelText = &MakeValueLabel("LevelText", &panel, {0, 370}, {700, 80}, 50);
     Avatars(panel, popup.girl, popup.boy, {-300, 330});
-    MakeWord(&panel, "ScoreTitle", {0, 20}, {600, 70}, 44, "play.score");
-    popup.scoreText = &MakeText(&panel, "ScoreText", {0, -50}, {700, 100}, 80, "", Palette::kGold);
-    popup.goalGroup = &MakeGroup(&panel, "GoalGroup", {0, -190}, {760, 160});
+    MakeWordLabel("ScoreTitle", &panel, "play.score", {0, 20}, {600, 70}, 44);
+    popup.scoreText = &MakeValueLabel("ScoreText", &panel, {0, -50}, {700, 100}, 80, Palette::kGold);
+    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, -190}, {760, 160}).gameObject();
     popup.scoreOnlyReachedText =
-        &MakeWord(&panel, "ScoreOnlyReachedText", {0, -190}, {760, 90}, 44, "play.scoreReached").gameObject();
-    OnClick(MakePill(&panel, "ReplayButton", {-190, -420}, {340, 130}, Pills::kBlue, "play.replay"),
+        &MakeWordLabel("ScoreOnlyReachedText", &panel, "play.scoreReached", {0, -190}, {760, 90}, 44)
+             .gameObject();
+    OnClick(MakePlayButton("ReplayButton", &panel, std::string(Pills::kBlue), {-190, -420}, {340, 130},
+                           "play.replay"),
             static_cast<EndGamePopup&>(popup), &EndGamePopup::OnReplayButtonPressed);
     return popup;
 }
 
 GameObject& BuildWinPopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "WinPopup", {900, 1180});
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "WinPopup", {900, 1180}, "play.levelComplete", frame);
+    GameObject& panel = root;
+    HideClose(frame);
     root.AddComponent<Engine::AudioSource>();
-    auto& popup = BuildEndGamePopup<WinPopup>(root, panel, "play.levelComplete");
-    popup.star1 = &MakeImage(&panel, "Star1", {-230, 190}, {180, 180}, "UI/Star");
-    popup.star2 = &MakeImage(&panel, "Star2", {0, 230}, {220, 220}, "UI/Star");
-    popup.star3 = &MakeImage(&panel, "Star3", {230, 190}, {180, 180}, "UI/Star");
-    GameObject& coins = MakeGroup(&panel, "Coins", {0, -300}, {400, 90});
-    MakeImage(&coins, "Coin", {-80, 0}, {80, 80}, "UI/Coin");
-    popup.levelCoinsText = &MakeText(&coins, "LevelCoinsText", {60, 0}, {200, 90}, 60, "0", Palette::kGold);
-    OnClick(MakePill(&panel, "ContinueButton", {190, -420}, {340, 130}, Pills::kGreen, "play.continue"),
+    auto& popup = BuildEndGamePopup<WinPopup>(root, panel);
+    popup.star1 = &MakeImage("Star1", &panel, "UI/Star", {-230, 190}, {180, 180});
+    popup.star2 = &MakeImage("Star2", &panel, "UI/Star", {0, 230}, {220, 220});
+    popup.star3 = &MakeImage("Star3", &panel, "UI/Star", {230, 190}, {180, 180});
+    GameObject& coins = MakeRect("Coins", &panel, {0, -300}, {400, 90}).gameObject();
+    MakeImage("Coin", &coins, "UI/Coin", {-80, 0}, {80, 80});
+    popup.levelCoinsText =
+        &WithText(MakeValueLabel("LevelCoinsText", &coins, {60, 0}, {200, 90}, 60, Palette::kGold), "0");
+    OnClick(MakePlayButton("ContinueButton", &panel, std::string(Pills::kGreen), {190, -420}, {340, 130},
+                           "play.continue"),
             popup, &WinPopup::EnableStoryNow);
     return root;
 }
 
 GameObject& BuildLosePopup(GameObject* parent) {
-    auto [root, panel] = UI::MakePopupPanel(parent, "LosePopup", {900, 1180});
-    auto& popup = BuildEndGamePopup<LosePopup>(root, panel, "play.levelFailed");
-    MakeImage(&panel, "BrokenHeart", {0, 210}, {200, 200}, "UI/Heart", {0.6f, 0.6f, 0.7f, 1});
-    OnClick(MakePill(&panel, "ExitButton", {190, -420}, {340, 130}, Pills::kRed, "play.exit"),
-            static_cast<EndGamePopup&>(popup), &EndGamePopup::OnExitButtonPressed);
+    UI::PopupFrame frame;
+    GameObject& root = Frame(parent, "LosePopup", {900, 1180}, "play.levelFailed", frame);
+    GameObject& panel = root;
+    HideClose(frame);
+    auto& popup = BuildEndGamePopup<LosePopup>(root, panel);
+    Tinted(MakeImage("BrokenHeart", &panel, "UI/Heart", {0, 210}, {200, 200}), {0.6f, 0.6f, 0.7f, 1});
+    OnClick(
+        MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -420}, {340, 130}, "play.exit"),
+        static_cast<EndGamePopup&>(popup), &EndGamePopup::OnExitButtonPressed);
     // The rain plays while the popup shows and stops when it goes.
     auto& rain = root.AddComponent<Core::PlaySound>();
     root.AddComponent<Engine::AudioSource>();

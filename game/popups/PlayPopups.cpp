@@ -5,6 +5,7 @@
 #include "core/BackgroundMusic.h"
 #include "core/SoundLibrary.h"
 #include "core/SoundManager.h"
+#include "core/StringUtils.h"
 #include "game/common/CoinsSystem.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameEnums.h"
@@ -103,7 +104,8 @@ void LevelGoalsPopup::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>&
     SetActive(scoreGoalGroup, scoreGoal && !shown.empty());
     SetActive(scoreGoalOnlyItem, scoreGoal && shown.empty());
     if (scoreGoal)
-        Show(shown.empty() ? scoreGoalOnlyItemText : scoreGoalAmountText, UI::GroupDigits(scoreGoal->score));
+        Show(shown.empty() ? scoreGoalOnlyItemText : scoreGoalAmountText,
+             Core::StringUtils::FormatGrouped(scoreGoal->score));
     Show(levelText, Format("play.levelNumber", std::to_string(Scenes::GameScene::LevelNum())));
 }
 
@@ -214,7 +216,7 @@ void NoMovesOrTimePopup::OnCreated() {
 }
 
 void NoMovesOrTimePopup::OnOpened() {
-    Show(numCoinsText, UI::GroupDigits(Common::LivesKeys::NumCoins.Get()));
+    Show(numCoinsText, Core::StringUtils::FormatGrouped(Common::LivesKeys::NumCoins.Get()));
     const bool boyShown = Common::ProfileKeys::AvatarSelected.Get() != 0;
     SetActive(girl, !boyShown);
     SetActive(boy, boyShown);
@@ -229,13 +231,13 @@ void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene& scene) {
         SetActive(movesGroup, false);
         Show(title1Text, UI::Word("play.outOfTime"));
         Show(title2Text, Format("play.addExtraSeconds", std::to_string(config.numExtraTime)));
-        Show(costText, UI::GroupDigits(config.extraTimeCost));
+        Show(costText, Core::StringUtils::FormatGrouped(config.extraTimeCost));
         Show(numExtraMovesText, "+" + std::to_string(config.numExtraTime));
     } else {
         SetActive(timeGroup, false);
         Show(title1Text, UI::Word("play.outOfMoves"));
         Show(title2Text, Format("play.addExtraMoves", std::to_string(config.numExtraMoves)));
-        Show(costText, UI::GroupDigits(config.extraMovesCost));
+        Show(costText, Core::StringUtils::FormatGrouped(config.extraMovesCost));
         Show(numExtraMovesText, "+" + std::to_string(config.numExtraMoves));
     }
 }
@@ -294,7 +296,7 @@ void EndGamePopup::SetLevel(int level) {
 }
 
 void EndGamePopup::SetScore(int score) {
-    Show(scoreText, UI::GroupDigits(score));
+    Show(scoreText, Core::StringUtils::FormatGrouped(score));
 }
 
 void EndGamePopup::SetGoals(const Engine::GameObject& group) {
@@ -371,7 +373,7 @@ void WinPopup::GiveCoins(int noofstarsEarned) {
                   : noofstarsEarned == 2 ? twoStarsCoins
                   : noofstarsEarned == 1 ? oneStarCoins
                                          : 0;
-    Show(levelCoinsText, UI::GroupDigits(coinsEarned));
+    Show(levelCoinsText, Core::StringUtils::FormatGrouped(coinsEarned));
     Common::VediveVuravManager* manager = Manager();
     if (coinsEarned > 0 && manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(coinsEarned);
 }

@@ -6,6 +6,7 @@
 
 #include "core/AnimatedButton.h"
 #include "core/Popup.h"
+#include "game/popups/PlayPopupPaths.h"
 #include "game/common/Goal.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
@@ -22,16 +23,6 @@ class GameScene;
 // exit confirmation, the award notice, the offer of more moves or time, and the win and lose popups.
 namespace Lumora::Game::Popups {
 
-namespace PlayPopupPaths {
-inline constexpr std::string_view kLevelGoals = "Popups/LevelGoalsPopup";
-inline constexpr std::string_view kInGameSettings = "Popups/InGameSettingsPopup";
-inline constexpr std::string_view kExitGame = "Popups/ExitGamePopup";
-inline constexpr std::string_view kSpecialCandiesAward = "Popups/SpecialCandiesAwardPopup";
-inline constexpr std::string_view kNoMovesOrTime = "Popups/NoMovesOrTimePopup";
-inline constexpr std::string_view kWin = "Popups/WinPopup";
-inline constexpr std::string_view kLose = "Popups/LosePopup";
-inline constexpr std::string_view kBuyLives = "Popups/BuyLivesPopup";
-}  // namespace PlayPopupPaths
 
 // The level scene that opened a popup, or null.
 Scenes::GameScene* OpeningGameScene(const Core::Popup& popup);

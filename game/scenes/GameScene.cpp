@@ -1,5 +1,7 @@
 #include "game/scenes/GameScene.h"
 
+#include <utility>
+
 #include "core/BackgroundMusic.h"
 #include "core/Transition.h"
 #include "game/common/BoosterButton.h"
@@ -14,6 +16,7 @@
 #include "game/ui/BoosterBar.h"
 #include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/LevelButton.h"
 #include "game/ui/PlayWidgets.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -42,7 +45,7 @@ void GameScene::Start() {
 }
 
 int GameScene::LevelNum() {
-    if (!chosenLevel.file.empty() || chosenLevel.number > 0) return chosenLevel.number;
+    if (UI::LevelButton::levelNum > 0) return UI::LevelButton::levelNum;
     if (const Common::VediveVuravManager* manager = Common::VediveVuravManager::instance;
         manager && manager->lastSelectedLevel > 0)
         return manager->lastSelectedLevel;
@@ -52,7 +55,7 @@ int GameScene::LevelNum() {
 void GameScene::BeginLevel() {
     Common::GameBoard* board = gameBoard.get();
     if (!board) return;
-    board->levelFile = chosenLevel.file;
+    board->levelFile = std::exchange(chosenLevelFile, {});
     board->levelNumber = LevelNum();
     if (Common::VediveVuravManager* manager = Common::VediveVuravManager::instance)
         manager->lastSelectedLevel = board->levelNumber;

@@ -10,6 +10,7 @@
 #include "game/common/ComplimentType.h"
 #include "game/common/LevelEnums.h"
 #include "game/common/LevelResult.h"
+#include "game/popups/PlayPopupPaths.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -30,19 +31,7 @@ class GameUi;
 namespace Lumora::Game::Scenes {
 
 // The popups the end of a level asks for.
-namespace EndPopups {
-inline constexpr std::string_view kWin = "Popups/WinPopup";
-inline constexpr std::string_view kLose = "Popups/LosePopup";
-inline constexpr std::string_view kNoMovesOrTime = "Popups/NoMovesOrTimePopup";
-inline constexpr std::string_view kSpecialCandiesAward = "Popups/SpecialCandiesAwardPopup";
-}  // namespace EndPopups
-
-// The level a level scene plays: a number as if picked on the map, or a level file (tools and the
-// command line) played as the number of its id.
-struct LevelChoice {
-    int number = 0;
-    std::string file;
-};
+namespace EndPopups = Popups::PlayPopupPaths;
 
 // The controller of a level in play: it starts play, routes the touches to the board, decides when the
 // level ends and routes the end to its popup, saving a win and taking a life for a loss. Every popup it
@@ -68,8 +57,9 @@ public:
     static constexpr float kBoosterFadeOut = 0.2f;
 
     static inline Engine::Ref<GameScene> instance;
-    // The level the next level scene plays; see LevelNum.
-    static inline LevelChoice chosenLevel;
+    // A level file the next level scene plays instead of "Levels/" + LevelNum() (the command line);
+    // that scene takes it, so a level picked on the map later is played as picked.
+    static inline std::string chosenLevelFile;
 
     Engine::Ref<Common::GameBoard> gameBoard;
     Engine::Ref<UI::GameUi> gameUi;
@@ -89,8 +79,8 @@ public:
     bool boosterMode = false;
     Engine::Ref<Common::BoosterButton> currentBoosterButton;
 
-    // The number of the level being played: the chosen file's id, else the chosen number, else the
-    // level the game manager last started, else the newest open level.
+    // The number of the level being played: the one picked on the map (LevelButton.levelNum), else the
+    // one the game manager last started, else the newest open level.
     static int LevelNum();
     // The prompt booster mode shows for the booster type, in English, and its word in the table.
     static std::string_view BoosterPrompt(Common::BoosterType type);

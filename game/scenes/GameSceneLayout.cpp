@@ -29,10 +29,13 @@ namespace Lumora::Game::Scenes {
 namespace {
 
 using Engine::GameObject;
-using UI::MakeGroup;
 using UI::MakeImage;
-using UI::MakeText;
-using UI::MakeWord;
+using UI::MakePlayButton;
+using UI::MakeRect;
+using UI::MakeValueLabel;
+using UI::MakeWordLabel;
+using UI::Tinted;
+using UI::WithText;
 namespace Palette = UI::Palette;
 
 std::vector<LevelScenePart>& Parts() {
@@ -42,19 +45,19 @@ std::vector<LevelScenePart>& Parts() {
 
 // The top bar: limit on the left, title, score and star bar in the middle, goals on the right.
 void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
-    GameObject& bar = MakeImage(&hud, "TopBar", {0, 790}, {1040, 300}, "UI/HudPanel").gameObject();
+    GameObject& bar = MakeImage("TopBar", &hud, "UI/HudPanel", {0, 790}, {1040, 300}).gameObject();
     bar.GetComponent<Engine::Image>()->preserveAspect = false;
     ui.limitTitleText =
-        &MakeWord(&bar, "LimitTitleText", {-380, 90}, {240, 60}, 44, "play.moves", Palette::kGold);
-    ui.limitText = &MakeText(&bar, "LimitText", {-380, -10}, {250, 140}, 110, "0");
-    scene.levelNumText = &MakeText(&bar, "LevelNumText", {20, 90}, {400, 60}, 40, "");
-    ui.scoreText = &MakeText(&bar, "ScoreText", {20, 25}, {400, 80}, 64, "0", Palette::kGold);
+        &MakeWordLabel("LimitTitleText", &bar, "play.moves", {-380, 90}, {240, 60}, 44, Palette::kGold);
+    ui.limitText = &WithText(MakeValueLabel("LimitText", &bar, {-380, -10}, {250, 140}, 110), "0");
+    scene.levelNumText = &MakeValueLabel("LevelNumText", &bar, {20, 90}, {400, 60}, 40);
+    ui.scoreText = &WithText(MakeValueLabel("ScoreText", &bar, {20, 25}, {400, 80}, 64, Palette::kGold), "0");
 
-    GameObject& progress = MakeGroup(&bar, "ProgressBar", {0, -60}, {460, 90});
+    GameObject& progress = MakeRect("ProgressBar", &bar, {0, -60}, {460, 90}).gameObject();
     auto& stars = progress.AddComponent<UI::ProgressBar>();
-    auto& track = MakeImage(&progress, "Track", {20, 0}, {360, 44}, "UI/ProgressTrack");
+    auto& track = MakeImage("Track", &progress, "UI/ProgressTrack", {20, 0}, {360, 44});
     track.preserveAspect = false;
-    Engine::Image& fill = MakeImage(&progress, "ProgressBarImage", {20, 0}, {360, 44}, "UI/ProgressFill");
+    Engine::Image& fill = MakeImage("ProgressBarImage", &progress, "UI/ProgressFill", {20, 0}, {360, 44});
     fill.preserveAspect = false;
     fill.type = Engine::ImageType::Filled;
     fill.fillMethod = Engine::FillMethod::Horizontal;
@@ -63,7 +66,7 @@ void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
     const std::array<const char*, 3> names{"Star1", "Star2", "Star3"};
     std::array<UI::ProgressStar*, 3> markers{};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        Engine::Image& picture = MakeImage(&progress, names[i], {0, 0}, {64, 64}, "UI/StarEmpty");
+        Engine::Image& picture = MakeImage(names[i], &progress, "UI/StarEmpty", {0, 0}, {64, 64});
         picture.gameObject().AddComponent<Engine::Animator>();
         auto& star = picture.gameObject().AddComponent<UI::ProgressStar>();
         star.image = &picture;
@@ -72,24 +75,24 @@ void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
     stars.star1Image = markers[0];
     stars.star2Image = markers[1];
     stars.star3Image = markers[2];
-    stars.girlAvatar = &MakeImage(&progress, "GirlAvatar", {-205, 0}, {80, 80}, "UI/AvatarGirl").gameObject();
-    stars.boyAvatar = &MakeImage(&progress, "BoyAvatar", {-205, 0}, {80, 80}, "UI/AvatarBoy").gameObject();
+    stars.girlAvatar = &MakeImage("GirlAvatar", &progress, "UI/AvatarGirl", {-205, 0}, {80, 80}).gameObject();
+    stars.boyAvatar = &MakeImage("BoyAvatar", &progress, "UI/AvatarBoy", {-205, 0}, {80, 80}).gameObject();
     ui.progressBar = &stars;
 
     ui.goalTemplate = std::string(UI::kGoalUiElementTemplate);
-    ui.goalGroup = &MakeGroup(&bar, "GoalGroup", {355, 10}, {320, 180});
-    GameObject& scoreItem = MakeGroup(&bar, "ScoreGoalItem", {355, -95}, {320, 50});
-    ui.scoreGoalItemText = &MakeText(&scoreItem, "ScoreGoalItemText", {0, 0}, {320, 50}, 34, "");
+    ui.goalGroup = &MakeRect("GoalGroup", &bar, {355, 10}, {320, 180}).gameObject();
+    GameObject& scoreItem = MakeRect("ScoreGoalItem", &bar, {355, -95}, {320, 50}).gameObject();
+    ui.scoreGoalItemText = &MakeValueLabel("ScoreGoalItemText", &scoreItem, {0, 0}, {320, 50}, 34);
     ui.scoreGoalItem = &scoreItem;
-    GameObject& onlyItem = MakeGroup(&bar, "ScoreGoalOnlyItem", {355, 0}, {320, 220});
-    MakeWord(&onlyItem, "Title", {0, 60}, {320, 60}, 38, "play.target", Palette::kGold);
-    ui.scoreGoalOnlyItemText = &MakeText(&onlyItem, "ScoreGoalOnlyItemText", {0, -20}, {320, 90}, 64, "");
+    GameObject& onlyItem = MakeRect("ScoreGoalOnlyItem", &bar, {355, 0}, {320, 220}).gameObject();
+    MakeWordLabel("Title", &onlyItem, "play.target", {0, 60}, {320, 60}, 38, Palette::kGold);
+    ui.scoreGoalOnlyItemText = &MakeValueLabel("ScoreGoalOnlyItemText", &onlyItem, {0, -20}, {320, 90}, 64);
     ui.scoreGoalOnlyItem = &onlyItem;
 }
 
 // The booster buttons along the bottom, in type order.
 void BuildBoosterBar(GameObject& hud, UI::BoosterBar& bar, GameScene& scene) {
-    GameObject& row = MakeGroup(&hud, "BoosterRow", {0, -820}, {1000, 220});
+    GameObject& row = MakeRect("BoosterRow", &hud, {0, -820}, {1000, 220}).gameObject();
     bar.gameObject().SetParent(&row, false);
     std::size_t i = 0;
     Common::ForEachEnum<Common::BoosterType>([&](Common::BoosterType type) {
@@ -97,16 +100,16 @@ void BuildBoosterBar(GameObject& hud, UI::BoosterBar& bar, GameScene& scene) {
         const float x = -345 + 230 * static_cast<float>(i);
         const std::string buttonName = name + "BoosterButton";
         Core::AnimatedButton& pressable =
-            UI::MakeIconButton(&row, buttonName.c_str(), {x, 0}, {210, 210}, "UI/HudSlot");
+            MakePlayButton(buttonName.c_str(), &row, "UI/HudSlot", {x, 0}, {210, 210}, "");
         GameObject& object = pressable.gameObject();
-        MakeImage(&object, "Icon", {0, 4}, {150, 150}, "Boosters/" + name);
+        MakeImage("Icon", &object, "Boosters/" + name, {0, 4}, {150, 150});
         auto& button = object.AddComponent<UI::BuyBoosterButton>();
         button.boosterType = type;
         button.gameScene = &scene;
-        GameObject& amount = MakeImage(&object, "AmountGroup", {70, 70}, {80, 80}, "UI/Badge").gameObject();
-        button.amountText = &MakeText(&amount, "AmountText", {0, 2}, {80, 70}, 40, "");
+        GameObject& amount = MakeImage("AmountGroup", &object, "UI/Badge", {70, 70}, {80, 80}).gameObject();
+        button.amountText = &MakeValueLabel("AmountText", &amount, {0, 2}, {80, 70}, 40);
         button.amountGroup = &amount;
-        button.moreGroup = &MakeImage(&object, "MoreGroup", {70, 70}, {80, 80}, "UI/BadgeMore").gameObject();
+        button.moreGroup = &MakeImage("MoreGroup", &object, "UI/BadgeMore", {70, 70}, {80, 80}).gameObject();
         const Engine::Ref<UI::BuyBoosterButton> ref(&button);
         pressable.onClick.AddListener([ref] {
             if (UI::BuyBoosterButton* b = ref.get()) b->OnButtonPressed();
@@ -141,23 +144,23 @@ void BuildGameScene() {
 
     // Booster mode dims the top bar and says what to do.
     Engine::Image& overlay =
-        MakeImage(&hud, "IngameBoosterPanel", {0, 790}, {1080, 330}, "", Palette::kShade);
+        Tinted(MakeImage("IngameBoosterPanel", &hud, "", {0, 790}, {1080, 330}), Palette::kShade);
     overlay.raycastTarget = true;
     auto& group = overlay.gameObject().AddComponent<Engine::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
     scene.ingameBoosterPanel = &overlay.gameObject();
     scene.ingameBoosterText =
-        &MakeText(&overlay.gameObject(), "IngameBoosterText", {0, 0}, {1000, 200}, 58, "");
+        &MakeValueLabel("IngameBoosterText", &overlay.gameObject(), {0, 0}, {1000, 200}, 58);
 
-    Engine::Text& praise = MakeText(&hud, "ComplimentText", {0, 260}, {1000, 220}, 140, "", Palette::kGold);
+    Engine::Text& praise = MakeValueLabel("ComplimentText", &hud, {0, 260}, {1000, 220}, 140, Palette::kGold);
     auto& compliment = praise.gameObject().AddComponent<UI::ComplimentText>();
     compliment.complimentImage = &praise;
     praise.gameObject().SetActive(false);
     scene.complimentText = &compliment;
 
-    Core::AnimatedButton& pause = UI::MakeIconButton(&hud, std::string(GameScene::kPauseButton).c_str(),
-                                                     {470, 570}, {120, 120}, "UI/Pause");
+    Core::AnimatedButton& pause = MakePlayButton(std::string(GameScene::kPauseButton).c_str(), &hud,
+                                                 "UI/Pause", {470, 570}, {120, 120}, "");
     const Engine::Ref<GameScene> sceneRef(&scene);
     pause.onClick.AddListener([sceneRef] {
         if (GameScene* s = sceneRef.get()) s->OnPauseButtonPressed();

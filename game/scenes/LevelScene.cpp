@@ -3,7 +3,7 @@
 #include "core/BackgroundMusic.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
-#include "game/popups/WinPopup.h"
+#include "game/popups/PlayPopups.h"
 #include "game/ui/LevelAvatar.h"
 #include "game/ui/LevelButton.h"
 #include "platform/engine/Engine.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/Popup.h"
 #include "game/common/GameBoard.h"
 #include "game/common/ProgressKeys.h"
+#include "game/popups/BuyBoostersPopup.h"
 #include "game/scenes/GameScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -32,7 +32,11 @@ void BuyBoosterButton::OnButtonPressed() {
         return;
     }
     Scenes::GameScene* scene = gameScene ? gameScene.get() : Scenes::GameScene::instance.get();
-    if (scene) scene->ShowPopup<Core::Popup>(kBuyBoostersPopup);
+    if (!scene) return;
+    const Engine::Ref<BuyBoosterButton> self(this);
+    scene->ShowPopup<Popups::BuyBoostersPopup>(kBuyBoostersPopup, [self](Popups::BuyBoostersPopup& shop) {
+        if (BuyBoosterButton* button = self.get()) shop.SetBooster(*button);
+    });
 }
 
 void BoosterBar::Awake() {

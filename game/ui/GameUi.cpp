@@ -1,5 +1,6 @@
 #include "game/ui/GameUi.h"
 
+#include "core/StringUtils.h"
 #include "game/ui/GoalUiElement.h"
 #include "game/ui/PlayWidgets.h"
 #include "game/ui/ProgressBar.h"
@@ -42,7 +43,7 @@ void GameUi::SetLimit(std::string_view amount) {
 
 void GameUi::SetScore(int score) {
     shown_.score = score;
-    Show(scoreText, GroupDigits(score));
+    Show(scoreText, Core::StringUtils::FormatGrouped(score));
 }
 
 void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, bool scaleImages) {
@@ -74,7 +75,8 @@ void GameUi::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, b
     SetActive(scoreGoalItem, scoreGoal && others > 0);
     SetActive(scoreGoalOnlyItem, scoreGoal && others == 0);
     if (scoreGoal)
-        Show(others > 0 ? scoreGoalItemText : scoreGoalOnlyItemText, GroupDigits(scoreGoal->score));
+        Show(others > 0 ? scoreGoalItemText : scoreGoalOnlyItemText,
+             Core::StringUtils::FormatGrouped(scoreGoal->score));
 
     // Side by side, centred in the row.
     constexpr float kSpacing = 130;

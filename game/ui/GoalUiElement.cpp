@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/SoundManager.h"
-#include "game/common/EnumNames.h"
+#include "game/ui/GoalPicture.h"
 #include "game/ui/PlayWidgets.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Resources.h"
@@ -32,14 +32,6 @@ std::optional<int> Collected(const Common::Goal& goal, const Common::GameState& 
     return std::nullopt;
 }
 
-std::optional<int> Amount(const Common::Goal& goal) {
-    if (const auto* g = dynamic_cast<const Common::CollectCandyGoal*>(&goal)) return g->amount;
-    if (const auto* g = dynamic_cast<const Common::CollectElementGoal*>(&goal)) return g->amount;
-    if (const auto* g = dynamic_cast<const Common::CollectSpecialBlockGoal*>(&goal)) return g->amount;
-    if (const auto* g = dynamic_cast<const Common::CollectCollectableGoal*>(&goal)) return g->amount;
-    return std::nullopt;
-}
-
 void Fire(const Engine::Ref<Engine::Image>& image, std::string_view trigger) {
     Engine::Image* shown = image.get();
     if (!shown || !shown->gameObject().activeInHierarchy()) return;
@@ -56,36 +48,22 @@ void PlayReachedGoal() {
 }
 
 Engine::GameObject& BuildGoalUiElement(Engine::GameObject* parent) {
-    Engine::GameObject& root = MakeGroup(parent, "GoalUiElement", {0, 0}, {130, 150});
+    Engine::GameObject& root = MakeRect("GoalUiElement", parent, {0, 0}, {130, 150}).gameObject();
     auto& goal = root.AddComponent<GoalUiElement>();
-    Engine::Image& picture = MakeImage(&root, "Image", {0, 10}, {110, 110}, "");
+    Engine::Image& picture = MakeImage("Image", &root, "", {0, 10}, {110, 110});
     picture.gameObject().AddComponent<Engine::Animator>();
     goal.image = &picture;
-    Engine::Text& amount = MakeText(&root, "AmountText", {1, -50}, {130, 56}, 44, "");
+    Engine::Text& amount = MakeValueLabel("AmountText", &root, {1, -50}, {130, 56}, 44);
     amount.gameObject().AddComponent<Engine::Animator>();
     goal.amountText = &amount;
-    Engine::Image& tick = MakeImage(&root, "TickImage", {30, -40}, {64, 64}, "UI/Tick");
+    Engine::Image& tick = MakeImage("TickImage", &root, "UI/Tick", {30, -40}, {64, 64});
     tick.gameObject().AddComponent<Engine::Animator>();
     goal.tickImage = &tick;
-    goal.crossImage = &MakeImage(&root, "CrossImage", {30, -40}, {64, 64}, "UI/Cross");
+    goal.crossImage = &MakeImage("CrossImage", &root, "UI/Cross", {30, -40}, {64, 64});
     return root;
 }
 
 }  // namespace
-
-std::string GoalUiElement::PicturePath(const Common::Goal& goal) {
-    using Common::ToString;
-    if (const auto* g = dynamic_cast<const Common::CollectCandyGoal*>(&goal))
-        return "Game/" + std::string(ToString(g->candyType)) + "Candy";
-    if (const auto* g = dynamic_cast<const Common::CollectElementGoal*>(&goal))
-        return "Game/" + std::string(ToString(g->elementType));
-    if (const auto* g = dynamic_cast<const Common::CollectSpecialBlockGoal*>(&goal))
-        return "Game/" + std::string(ToString(g->specialBlockType));
-    if (const auto* g = dynamic_cast<const Common::CollectCollectableGoal*>(&goal))
-        return "Game/" + std::string(ToString(g->collectableType));
-    if (dynamic_cast<const Common::DestroyAllChocolateGoal*>(&goal)) return "Game/Chocolate";
-    return {};
-}
 
 void GoalUiElement::Awake() {
     if (Engine::Image* tick = tickImage.get()) tick->gameObject().SetActive(false);
@@ -99,14 +77,13 @@ void GoalUiElement::Awake() {
 void GoalUiElement::Fill(const Common::Goal& goal) {
     currentGoal = &goal;
     // A missing picture leaves the one the display has.
-    const std::string picture = PicturePath(goal);
-    if (Engine::Image* shown = image.get(); shown && !picture.empty() && SpriteExists(picture))
-        shown->sprite = picture;
-    const std::optional<int> amount = Amount(goal);
-    targetAmount = amount.value_or(0);
+    const std::string picture = GoalPicture(goal);
+    if (Engine::Image* shown = image.get(); shown && SpriteExists(picture)) shown->sprite = picture;
+    const bool chocolate = dynamic_cast<const Common::DestroyAllChocolateGoal*>(&goal) != nullptr;
+    targetAmount = chocolate ? 0 : GoalAmount(goal);
     currentAmount = 0;
     if (Engine::Text* text = amountText.get())
-        text->text = amount ? std::to_string(*amount) : Word("play.all");
+        text->text = chocolate ? Word("play.all") : std::to_string(targetAmount);
 }
 
 void GoalUiElement::UpdateGoal(const Common::GameState& state) {

@@ -29,10 +29,6 @@ public:
     int targetAmount = 0;
     int currentAmount = 0;
 
-    // The picture resource of a goal: "Game/RedCandy", "Game/Ice", "Game/Chocolate", ...; empty for a
-    // score goal.
-    static std::string PicturePath(const Common::Goal& goal);
-
     virtual void Fill(const Common::Goal& goal);
     virtual void UpdateGoal(const Common::GameState& state);
     void SetCompletedTick(bool completed);

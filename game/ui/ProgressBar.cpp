@@ -95,7 +95,7 @@ void ProgressBar::EnableStarAnimation(const ProgressStar& star) {
     auto* markerRect = star.gameObject().GetComponent<Engine::RectTransform>();
     if (!markerRect) return;
     Engine::Image& flying =
-        MakeImage(&gameObject(), "StarAnim", markerRect->anchoredPosition(), {90, 90}, "UI/Star");
+        MakeImage("StarAnim", &gameObject(), "UI/Star", markerRect->anchoredPosition(), {90, 90});
     Engine::GameObject& object = flying.gameObject();
     starAnimObj = &object;
     object.transform().SetLocalScale({0.2f, 0.2f, 1});
