@@ -337,14 +337,12 @@ int Run(const Options& options, Clock::time_point started) {
         Engine::Screen::SetSize(width, height);
     }
 
-    // Reminders go to the desktop's notification service; headless runs (and desktops without one)
-    // record and log them instead.
+    // Reminders go to the desktop's notification service; headless runs record and log them instead.
     Platform::Notifications::RecordingBackend recordedNotifications;
-    std::unique_ptr<Platform::DesktopNotifications> desktopNotifications;
-    if (!options.headless) desktopNotifications = Platform::DesktopNotifications::Open(kProgramName);
+    Platform::DesktopNotifications desktopNotifications(kProgramName);
     Platform::Notifications::Scheduler::UseBackend(
-        desktopNotifications ? static_cast<Platform::Notifications::Backend*>(desktopNotifications.get())
-                             : &recordedNotifications);
+        options.headless ? static_cast<Platform::Notifications::Backend*>(&recordedNotifications)
+                         : &desktopNotifications);
 
     int code = 0;
     {

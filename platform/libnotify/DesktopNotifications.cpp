@@ -1,44 +1,94 @@
 #include "platform/libnotify/DesktopNotifications.h"
 
+#include <SDL.h>
 #include <libnotify/notify.h>
+
+#include <string>
 
 #include "platform/engine/Log.h"
 
 namespace Lumora::Platform {
+namespace {
 
-std::unique_ptr<DesktopNotifications> DesktopNotifications::Open(const char* appName) {
-    if (!notify_is_initted() && !notify_init(appName)) {
-        Engine::Log::Warning("Notifications: the desktop's notification service is not available");
-        return nullptr;
+constexpr const char* kLibraryFile = "libnotify.so.4";
+
+// The service's calls, bound from the library at the first notification.
+struct NotifyLibrary {
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) create = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&notify_notification_close) close = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_error_free) freeError = nullptr;
+};
+
+NotifyLibrary& Library() {
+    static NotifyLibrary library;
+    return library;
+}
+
+template <class Function>
+bool Bind(void* library, const char* name, Function& slot) {
+    slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+    return slot != nullptr;
+}
+
+}  // namespace
+
+bool DesktopNotifications::Ready() {
+    if (tried_) return ready_;
+    tried_ = true;
+    void* handle = SDL_LoadObject(kLibraryFile);
+    NotifyLibrary& lib = Library();
+    // The GLib calls come from the libraries the service's library itself loads.
+    ready_ = handle && Bind(handle, "notify_init", lib.init) && Bind(handle, "notify_uninit", lib.uninit) &&
+             Bind(handle, "notify_notification_new", lib.create) &&
+             Bind(handle, "notify_notification_show", lib.show) &&
+             Bind(handle, "notify_notification_close", lib.close) &&
+             Bind(handle, "g_object_unref", lib.unref) && Bind(handle, "g_error_free", lib.freeError) &&
+             lib.init(appName_);
+    if (!ready_) {
+        Engine::Log::Warning(
+            std::string("Notifications: the desktop's notification service is not available (") +
+            (handle ? "it did not start" : SDL_GetError()) + "); reminders go to the log");
     }
-    return std::unique_ptr<DesktopNotifications>(new DesktopNotifications());
+    return ready_;
 }
 
 DesktopNotifications::~DesktopNotifications() {
-    for (void* handle : shown_) g_object_unref(G_OBJECT(handle));
-    notify_uninit();
+    if (!ready_) return;
+    for (void* handle : shown_) Library().unref(handle);
+    Library().uninit();
 }
 
 void DesktopNotifications::Show(const Notifications::Notification& notification) {
-    NotifyNotification* shown =
-        notify_notification_new(notification.title.c_str(), notification.text.c_str(), nullptr);
-    notify_notification_set_category(shown, "im.received");
+    if (!Ready()) {
+        fallback_.Show(notification);
+        return;
+    }
+    const NotifyLibrary& lib = Library();
+    NotifyNotification* shown = lib.create(notification.title.c_str(), notification.text.c_str(), nullptr);
+    if (!shown) return;
     GError* error = nullptr;
-    if (!notify_notification_show(shown, &error)) {
+    if (!lib.show(shown, &error)) {
         Engine::Log::Warning(std::string("Notifications: could not show a reminder: ") +
                              (error ? error->message : "unknown error"));
-        if (error) g_error_free(error);
-        g_object_unref(G_OBJECT(shown));
+        if (error) lib.freeError(error);
+        lib.unref(shown);
+        fallback_.Show(notification);
         return;
     }
     shown_.push_back(shown);
 }
 
 void DesktopNotifications::ClearShown() {
+    // Nothing shown yet, nothing to load the library for.
+    if (shown_.empty()) return;
+    const NotifyLibrary& lib = Library();
     for (void* handle : shown_) {
-        auto* shown = static_cast<NotifyNotification*>(handle);
-        notify_notification_close(shown, nullptr);
-        g_object_unref(G_OBJECT(shown));
+        lib.close(static_cast<NotifyNotification*>(handle), nullptr);
+        lib.unref(handle);
     }
     shown_.clear();
 }
