@@ -73,8 +73,8 @@ GameObject& BuildStartGamePopup(GameObject* parent) {
     Core::AnimatedButton& play =
         MakePillButton("PlayButton", &root, "UI/Button", {0, -340}, {440, 160}, "MapPlay");
     popup.playButton = &play;
-    OnClick(&play, popup, &StartGamePopup::OnPlayButtonPressed);
-    OnClick(close, popup, &StartGamePopup::OnCloseButtonPressed);
+    OnClick(&WithClickSound(play), popup, &StartGamePopup::OnPlayButtonPressed);
+    if (close) OnClick(&WithClickSound(*close), popup, &StartGamePopup::OnCloseButtonPressed);
     return root;
 }
 
@@ -113,7 +113,7 @@ GameObject& BuildBuyLivesPopup(GameObject* parent, const char* titleWord) {
     popup.watchVideoBtn = &video.gameObject();
 
     OnClick(&refill, popup, &BuyLivesPopup::OnRefillButtonPressed);
-    OnClick(close, popup, &BuyLivesPopup::OnCloseButtonPressed);
+    if (close) OnClick(&WithClickSound(*close), popup, &BuyLivesPopup::OnCloseButtonPressed);
     return root;
 }
 
@@ -143,7 +143,7 @@ GameObject& BuildBuyBoostersPopup(GameObject* parent) {
     MakeImage("CoinImage", &buy.gameObject(), "UI/Coin", {90, 4}, {80, 80});
     popup.boosterCostText = &MakeValueLabel("BoosterCostText", &buy.gameObject(), {180, 4}, {140, 90}, 52);
     OnClick(&buy, popup, &BuyBoostersPopup::OnBuyButtonPressed);
-    OnClick(close, popup, &BuyBoostersPopup::OnCloseButtonPressed);
+    if (close) OnClick(&WithClickSound(*close), popup, &BuyBoostersPopup::OnCloseButtonPressed);
     return root;
 }
 

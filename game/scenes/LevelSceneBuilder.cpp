@@ -83,6 +83,7 @@ void MakeLevelButton(GameObject* content, int number, Vec2 place) {
         Engine::Image& star = MakeImage(starNames[i], &object, "UI/StarEmpty", starPlaces[i], {64, 64});
         *starFields[i] = &star.gameObject();
     }
+    WithClickSound(click);
     Engine::Ref<LevelButton> ref(&button);
     click.onClick.AddListener([ref] {
         if (LevelButton* b = ref.get()) b->OnButtonPressed();
@@ -136,6 +137,7 @@ GameObject& MakeLivesBar(GameObject* top, LevelScene& scene) {
     Core::AnimatedButton& plus =
         MakePillButton("BuyLivesButton", &bar, lives.enabledButtonSprite, {176, 4}, {96, 96}, "");
     lives.buttonImage = plus.gameObject().GetComponent<Engine::Image>();
+    WithClickSound(plus);
     Engine::Ref<BuyLivesBar> ref(&lives);
     plus.onClick.AddListener([ref] {
         if (BuyLivesBar* b = ref.get()) b->OnBuyButtonPressed();
@@ -168,6 +170,7 @@ void MakeUnlockBoosterPanel(GameObject* canvas, LevelScene& scene) {
     Engine::Ref<Popups::UnlockBoosterPopup> ref(&notice);
     for (Core::AnimatedButton* button : {close, &ok}) {
         if (!button) continue;
+        WithClickSound(*button);
         button->onClick.AddListener([ref] {
             if (Popups::UnlockBoosterPopup* p = ref.get()) p->ClosePopupBtnClicked();
         });
@@ -229,6 +232,8 @@ void BuildLevelScene() {
     auto* homeRect = home.gameObject().GetComponent<Engine::RectTransform>();
     homeRect->anchorMin = homeRect->anchorMax = {0, 0};
     homeRect->SetAnchoredPosition({110, 110});
+    WithClickSound(home);
+    WithClickSound(home);
     home.onClick.AddListener([] { Core::Transition::LoadLevel("HomeScene", 1.0f, Engine::Color::Black()); });
 
     Core::AnimatedButton& video =

@@ -1,6 +1,7 @@
 #include "game/ui/MapWidgets.h"
 
 #include "core/LocalizedText.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/ui/CanvasGroup.h"
 
@@ -63,6 +64,13 @@ Engine::Image& MakeDimmedBackdrop(GameObject* parent) {
     dim.color = kDim;
     dim.raycastTarget = true;  // a tap beside the frame stays on the popup
     return dim;
+}
+
+Core::AnimatedButton& WithClickSound(Core::AnimatedButton& button) {
+    button.onClick.AddListener([] {
+        if (Core::SoundManager* sound = Core::SoundManager::instance.get()) sound->PlaySound("Button");
+    });
+    return button;
 }
 
 PopupFrame MakePopupFrame(const char* name, GameObject* parent, Engine::Vec2 size,

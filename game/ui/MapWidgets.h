@@ -36,6 +36,9 @@ Core::AnimatedButton& MakePillButton(const char* name, Engine::GameObject* paren
 // A backdrop over the whole screen that dims what lies behind and keeps taps from reaching it.
 Engine::Image& MakeDimmedBackdrop(Engine::GameObject* parent);
 
+// Adds the touch sound ("Button") to a button that plays no sound of its own.
+Core::AnimatedButton& WithClickSound(Core::AnimatedButton& button);
+
 struct PopupFrame {
     Engine::GameObject* root = nullptr;
     Engine::Text* title = nullptr;

@@ -22,6 +22,7 @@
 #include "game/ui/BoosterBar.h"
 #include "game/ui/LevelAvatar.h"
 #include "game/ui/LevelButton.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/Engine.h"
@@ -289,10 +290,12 @@ TEST_F(LevelMapInProcess, PlayOnTheStartPopupLeadsIntoTheLevelThroughTheFade) {
     Engine::Store::SetInt("next_level", 3);
     OpenMap();
     Run(0.2);
+    const int clicks = Engine::Audio::log().CountPlays("Button");
     Tap("LevelButton2");
     Run(0.6);
     ASSERT_EQ(OpenPopups(), std::vector<std::string>{"StartGamePopup"});
     EXPECT_EQ(LevelButton::levelNum, 2);
+    EXPECT_EQ(Engine::Audio::log().CountPlays("Button"), clicks + 1) << "a touch sounds";
     Tap("PlayButton");
     Run(0.3);
     EXPECT_EQ(VediveVuravManager::instance->lastSelectedLevel, 2);
