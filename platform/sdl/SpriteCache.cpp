@@ -72,16 +72,9 @@ TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) 
     const std::uint64_t key = KeyOf(width, height);
     if (auto found = entry.sizes.find(key); found != entry.sizes.end()) {
         found->second.lastUsed = frame_;
-        entry.wantedFrames = 0;
         return &found->second.texture;
     }
-    if (entry.wantedKey == key)
-        ++entry.wantedFrames;
-    else {
-        entry.wantedKey = key;
-        entry.wantedFrames = 1;
-    }
-    if (entry.sizes.empty() || entry.wantedFrames >= kFramesBeforeRasterising)
+    if (entry.sizes.empty() || ++entry.wanted[key] >= kFramesBeforeRasterising)
         return Rasterise(entry, width, height);
 
     // Meanwhile the closest existing size stands in.
@@ -128,7 +121,7 @@ TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     const std::uint64_t key = entry.svg ? KeyOf(width, height) : KeyOf(w, h);
     Sized& sized = entry.sizes[key];
     sized = {{texture}, frame_};
-    entry.wantedFrames = 0;
+    entry.wanted.erase(key);
     return &sized.texture;
 }
 

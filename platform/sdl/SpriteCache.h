@@ -44,8 +44,9 @@ private:
         bool svg = true;
         std::string file;
         std::map<std::uint64_t, Sized> sizes;  // key: width << 32 | height
-        std::uint64_t wantedKey = 0;
-        int wantedFrames = 0;
+        // Uses of each size not rasterised yet; counted per size, so a sprite shown at two sizes in
+        // one frame (a piece on the board and in the goal row) gets both.
+        std::map<std::uint64_t, int> wanted;
     };
 
     TintedTexture* Rasterise(Entry& entry, int width, int height);

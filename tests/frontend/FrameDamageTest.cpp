@@ -102,3 +102,31 @@ TEST_F(FrameDamageTest, PartialRedrawsMatchFullRedraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// A candy on the board and the same candy smaller in the goal row: both sizes get their own picture,
+// so a still screen stops being redrawn.
+TEST_F(FrameDamageTest, ASpriteShownAtTwoSizesSettlesIntoAStillPicture) {
+    Lumora::Platform::SdlLibraries sdl(false);
+    auto target = Lumora::Platform::OffscreenTarget::Create(kWidth, kHeight);
+    ASSERT_TRUE(target);
+    Sprite("Game/RedCandy", {0, 0, 0}, 0);
+    GameObject& canvasObject = CreateGameObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    RectTransform& goal = CreateUiObject("Goal", &canvasObject);
+    goal.sizeDelta = {75, 75};
+    goal.gameObject().AddComponent<Image>().sprite = "Game/RedCandy";
+
+    DrawList list;
+    int redrawn = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        host->Step();
+        BuildDrawList(list);
+        const bool drawn = target->Draw(list);
+        if (frame >= 10) redrawn += drawn ? 1 : 0;
+    }
+    EXPECT_EQ(redrawn, 0);
+}
+
+}  // namespace
