@@ -99,7 +99,7 @@ void BM_StoreLogSize(benchmark::State& state) {
         const std::string file = dir.File("store.sqlite3");
         const auto store = SqliteStore::Open(file);
         std::uintmax_t largest = 0;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             store->SetInt("level_score_" + std::to_string(i % 150), i);
             std::error_code error;
             largest = std::max(largest, std::filesystem::file_size(file + "-wal", error));

@@ -3,6 +3,7 @@
 #include "core/LocalizedText.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Store.h"
+#include "platform/engine/Tween.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -59,8 +60,17 @@ void StoreNotice::Uninstall() {
 
 void StoreNotice::Show(bool shown) {
     if (!banner && !shown) return;
-    if (!banner) banner = &MakeBanner();
+    const bool made = !banner;
+    if (made) banner = &MakeBanner();
+    const bool appears = shown && (made || !banner->activeSelf());
     banner->SetActive(shown);
+    if (appears) {
+        // Pops in with a little overshoot, as the game's other notices do.
+        banner->transform().SetLocalScale(Engine::Vec3(0.6f, 0.6f, 1));
+        Engine::Tweens::ScaleTo(*banner, Engine::Vec3::One(), 0.35f)
+            .SetEase(Engine::Ease::OutBack)
+            .SetIgnoreTimeScale();
+    }
 }
 
 }  // namespace Lumora::Core

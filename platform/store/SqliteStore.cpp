@@ -25,16 +25,18 @@ constexpr int kSchemaVersion = 1;
 constexpr int kIntType = 0;
 constexpr int kStringType = 1;
 // A frame never waits longer than this for another process's lock; the write waits for a retry.
-constexpr int kBusyTimeoutMs = 3;
+constexpr int kBusyTimeoutMs = 1;
 constexpr auto kLockRetryInterval = std::chrono::milliseconds(200);
 constexpr auto kFailureRetryInterval = std::chrono::seconds(1);
 // A lock held longer than this is no passing moment: the player is told progress is not kept.
 constexpr auto kLockPatience = std::chrono::seconds(2);
 // When the store closes no frame is waiting, so a lock gets a longer chance to clear.
 constexpr auto kCloseLockWait = std::chrono::milliseconds(2000);
-// The write-ahead log is folded back every few dozen pages and cut back to this size when it is.
+// The write-ahead log is folded back every few dozen pages; past this size it is cut back when it
+// restarts. Above the size a checkpoint leaves, so a commit rewrites kept blocks and never grows the
+// file, which would cost the sync its metadata too.
 constexpr int kAutoCheckpointPages = 64;
-constexpr int kJournalSizeLimitBytes = 64 * 1024;
+constexpr int kJournalSizeLimitBytes = 512 * 1024;
 
 // Keys and strings are blobs so that any bytes, embedded NULs included, compare and read back exactly.
 constexpr const char* kCreateTable =
