@@ -20,28 +20,45 @@ namespace {
 
 using Engine::GameObject;
 
-constexpr Engine::Color kCream{0.99f, 0.95f, 0.88f, 1};
-constexpr Engine::Color kPlum{0.36f, 0.16f, 0.42f, 1};
-constexpr Engine::Color kGreen{0.25f, 0.68f, 0.33f, 1};
-constexpr Engine::Color kRed{0.86f, 0.3f, 0.32f, 1};
+constexpr Engine::Color kGold{1.0f, 0.88f, 0.45f, 1};
+constexpr Engine::Color kDim{0.05f, 0.02f, 0.12f, 0.62f};
 
+// Shows `sprite` on a button the framework builder made with a flat colour.
+void Dress(AnimatedButton& button, const char* sprite) {
+    if (auto* image = button.gameObject().GetComponent<Engine::Image>()) {
+        image->sprite = sprite;
+        image->color = Engine::Color::White();
+    }
+}
+
+// The game's message box: the purple frame with the gold rim over a dimmed screen.
 GameObject& BuildAlertPopup(GameObject* parent) {
     Engine::RectTransform& rect = Engine::CreateUiObject("AlertPopup", parent);
     rect.sizeDelta = {860, 640};
     GameObject& root = rect.gameObject();
-    root.AddComponent<Engine::Image>().color = kCream;
+    root.AddComponent<Engine::Image>().color = {1, 1, 1, 0};
     root.AddComponent<Engine::CanvasGroup>();
     root.AddComponent<Engine::Animator>().entryState = "Open";
     auto& popup = root.AddComponent<AlertPopup>();
 
-    Engine::Text& title = MakeLabel(&root, "Title", {0, 220}, {760, 110}, 64, "Alert", kPlum);
+    // Far larger than any screen, so the opening scale never shows its edge.
+    Engine::RectTransform& backdrop = Engine::CreateUiObject("Backdrop", &root);
+    backdrop.sizeDelta = {6000, 8000};
+    backdrop.gameObject().AddComponent<Engine::Image>().color = kDim;
+    Engine::RectTransform& frame = Engine::CreateUiObject("Frame", &root);
+    frame.sizeDelta = {860, 640};
+    frame.gameObject().AddComponent<Engine::Image>().sprite = "UI/PopupPanel";
+
+    Engine::Text& title = MakeLabel(&root, "Title", {0, 220}, {700, 110}, 64, "Alert", kGold);
     title.bold = true;
-    Engine::Text& body = MakeLabel(&root, "Body", {0, 20}, {760, 260}, 44, "", kPlum);
+    Engine::Text& body = MakeLabel(&root, "Body", {0, 20}, {740, 260}, 44, "", Engine::Color::White());
     popup.titleText = &title;
     popup.bodyText = &body;
 
-    AnimatedButton& ok = MakeAnimatedButton(&root, "OkButton", {0, -220}, {360, 120}, kGreen, "OK");
-    AnimatedButton& close = MakeAnimatedButton(&root, "CloseButton", {370, 260}, {96, 96}, kRed, "X");
+    AnimatedButton& ok = MakeAnimatedButton(&root, "OkButton", {0, -220}, {360, 130}, {}, "OK");
+    Dress(ok, "UI/Button");
+    AnimatedButton& close = MakeAnimatedButton(&root, "CloseButton", {390, 280}, {120, 120}, {}, "");
+    Dress(close, "UI/Close");
     Engine::Ref<AlertPopup> self(&popup);
     for (AnimatedButton* button : {&ok, &close}) {
         button->onClick.AddListener([self] {

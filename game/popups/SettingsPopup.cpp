@@ -116,9 +116,9 @@ GameObject& BuildSettingsPopup(GameObject* parent) {
     popup.resetProgressButton = &reset;
     popup.resetProgressImage = reset.gameObject().GetComponent<Engine::Image>();
 
-    UI::MakePillButton("HelpButton", &panel, "UI/ButtonBlue", {-160, -410}, {290, 120}, "HelpTitleID")
+    UI::MakePillButton("HelpButton", &panel, "UI/ButtonBlue", {-175, -410}, {330, 120}, "HelpTitleID")
         .onClick.AddListener(on(&SettingsPopup::OnHelpButtonPressed));
-    UI::MakePillButton("AboutButton", &panel, "UI/ButtonBlue", {160, -410}, {290, 120}, "AboutTitleID")
+    UI::MakePillButton("AboutButton", &panel, "UI/ButtonBlue", {175, -410}, {330, 120}, "AboutTitleID")
         .onClick.AddListener(on(&SettingsPopup::OnInfoButtonPressed));
     UI::MakePillButton("SaveButton", &panel, "UI/Button", {0, -560}, {480, 140}, "SaveID")
         .onClick.AddListener(on(&SettingsPopup::OnSaveButtonPressed));

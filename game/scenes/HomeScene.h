@@ -40,7 +40,7 @@ public:
     Engine::Ref<Engine::GameObject> languagePanel;
 
     // How many characters of a name the greeting shows before it cuts with an ellipsis.
-    static constexpr std::size_t kShownNameLength = 18;
+    static constexpr std::size_t kShownNameLength = 16;
 
     void EnterPlayerName_OkayBtn();
     void KrishnaPage_OkayBtnClicked();

@@ -166,7 +166,7 @@ void BuildGreetingPage(GameObject& canvas, HomeScene& home, Engine::Ref<HomeScen
     home.krishnaPage = &page;
     GameObject& panel = MakePagePanel(page, {920, 820});
     UI::MakeWordLabel("Welcome", &panel, "WelcomeID", {0, 280}, {800, 90}, 56, Engine::Color::White());
-    Engine::Text& name = UI::MakeValueLabel("PlayerNameText", &panel, {0, 150}, {840, 140}, 84, UI::kInkGold);
+    Engine::Text& name = UI::MakeValueLabel("PlayerNameText", &panel, {0, 150}, {840, 140}, 72, UI::kInkGold);
     name.bold = true;
     name.wrap = false;
     home.playerNameText = &name;

@@ -85,7 +85,7 @@ TEST_F(HomeScreenTest, ANameIsStoredAsEnteredAndGreetedWithOneCapital) {
         {"mixed case", "aLICE", "aLICE", "Alice"},
         {"accents and an emoji", "éLODIE \U0001F600", "éLODIE \U0001F600", "Élodie \U0001F600"},
         // The greeting cuts a long name short so it stays on the panel; the store keeps it whole.
-        {"500 characters", longName, longName, "X" + std::string(16, 'x') + "\u2026"},
+        {"500 characters", longName, longName, "X" + std::string(14, 'x') + "\u2026"},
         // A keyboard's control characters are not typing: the field leaves them out.
         {"control characters",
          "b\to\x01"
