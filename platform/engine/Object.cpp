@@ -3,14 +3,15 @@
 #include <vector>
 
 namespace Lumora::Engine {
+
+namespace Detail {
+constinit HandleSlots handleSlots;
+}  // namespace Detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = Detail::HandleSlot;
 
-// Slot 0 is never handed out, so a default HandleId is always null.
 struct HandleTable {
     std::vector<Slot> slots{Slot{}};
     std::vector<std::uint32_t> freeSlots;
@@ -32,6 +33,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        Detail::handleSlots = {table.slots.data(), static_cast<std::uint32_t>(table.slots.size())};
     }
     table.slots[index].object = this;
     handle_ = {index, table.slots[index].generation};
@@ -43,13 +45,6 @@ Object::~Object() {
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(handle_.index);
-}
-
-Object* Object::Resolve(HandleId id) {
-    const HandleTable& table = Table();
-    if (id.index == 0 || id.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t Object::LiveCount() {

@@ -15,6 +15,24 @@ struct HandleId {
     friend bool operator==(HandleId, HandleId) = default;
 };
 
+class Object;
+
+namespace Detail {
+
+struct HandleSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// The handle table's slots as they stand, published for the inline Resolve (every Ref read is one).
+struct HandleSlots {
+    const HandleSlot* slots = nullptr;
+    std::uint32_t count = 0;
+};
+extern constinit HandleSlots handleSlots;
+
+}  // namespace Detail
+
 // Base of everything a Ref can point at: game objects and components.
 class Object {
 public:
@@ -26,7 +44,12 @@ public:
     HandleId handleId() const { return handle_; }
 
     // The live object behind a handle, or null once it has been destroyed.
-    static Object* Resolve(HandleId id);
+    static Object* Resolve(HandleId id) {
+        // Slot 0 is never handed out, so a default HandleId is always null.
+        if (id.index == 0 || id.index >= Detail::handleSlots.count) return nullptr;
+        const Detail::HandleSlot& slot = Detail::handleSlots.slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Game objects and components alive now, in every scene.
     static std::size_t LiveCount();
 
