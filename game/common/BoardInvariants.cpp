@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <functional>
 
 #include "core/ObjectPool.h"
 #include "core/PooledObject.h"
@@ -51,8 +51,31 @@ void ForEachCopyOut(const Core::ObjectPool& pool, std::vector<PoolCopies>& known
     }
 }
 
-void CheckCells(const GameBoard& board, std::vector<std::string>& problems) {
-    std::unordered_map<const Tile*, int> seen;
+// For each cell holding a piece, the first cell in reading order (column by column) that holds the
+// same piece: a sort over kept lists rather than a map built anew at every check.
+void FirstCellsOfPieces(const GameBoard& board, std::vector<std::pair<const Tile*, int>>& byPiece,
+                        std::vector<int>& firstCell) {
+    byPiece.clear();
+    firstCell.assign(static_cast<std::size_t>(board.width() * board.height()), -1);
+    for (int x = 0; x < board.width(); ++x) {
+        for (int y = 0; y < board.height(); ++y) {
+            if (const Tile* piece = board.GetTile(x, y)) byPiece.emplace_back(piece, x * board.height() + y);
+        }
+    }
+    std::sort(byPiece.begin(), byPiece.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<const Tile*>{}(a.first, b.first) : a.second < b.second;
+    });
+    for (std::size_t i = 0; i < byPiece.size(); ++i) {
+        const int first = i > 0 && byPiece[i].first == byPiece[i - 1].first
+                              ? firstCell[static_cast<std::size_t>(byPiece[i - 1].second)]
+                              : byPiece[i].second;
+        firstCell[static_cast<std::size_t>(byPiece[i].second)] = first;
+    }
+}
+
+void CheckCells(const GameBoard& board, std::vector<std::pair<const Tile*, int>>& byPiece,
+                std::vector<int>& firstCell, std::vector<std::string>& problems) {
+    FirstCellsOfPieces(board, byPiece, firstCell);
     for (int x = 0; x < board.width(); ++x) {
         bool belowBlocker = false;
         for (int y = 0; y < board.height(); ++y) {
@@ -63,10 +86,10 @@ void CheckCells(const GameBoard& board, std::vector<std::string>& problems) {
                 continue;
             }
             if (piece->IsBlocker()) belowBlocker = true;
-            const int index = x + y * board.width();
-            if (const auto [it, fresh] = seen.emplace(piece, index); !fresh) {
+            const int order = x * board.height() + y;
+            if (const int first = firstCell[static_cast<std::size_t>(order)]; first != order) {
                 problems.push_back("piece '" + piece->gameObject().name + "' stands in " +
-                                   Cell(it->second % board.width(), it->second / board.width()) + " and " +
+                                   Cell(first / board.height(), first % board.height()) + " and " +
                                    Cell(x, y));
             }
             if (piece->x != x || piece->y != y)
@@ -138,7 +161,7 @@ std::vector<std::string> BoardInvariantChecker::Check(const GameBoard& board) {
     // Pools of a scene that is gone take their known copies with them.
     std::erase_if(pools_, [](const PoolCopies& entry) { return !entry.pool; });
     std::vector<std::string> problems;
-    CheckCells(board, problems);
+    CheckCells(board, cellPieces_, firstCells_, problems);
     const TilePool* pools = board.tilePool.get();
     if (!pools) return problems;
 

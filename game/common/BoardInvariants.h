@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -43,6 +44,9 @@ public:
 
 private:
     std::vector<PoolCopies> pools_;
+    // Kept between checks to spare their allocations.
+    std::vector<std::pair<const Tile*, int>> cellPieces_;
+    std::vector<int> firstCells_;
 };
 
 }  // namespace Lumora::Game::Common
