@@ -7,6 +7,8 @@
 namespace Lumora::App {
 namespace {
 
+constexpr double kMaxSeconds = 1e9;  // about 32 years
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -87,7 +89,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             } else if (arg == "--seconds") {
                 char* end = nullptr;
                 const double seconds = std::strtod(v->c_str(), &end);
-                if (v->empty() || *end != '\0' || !(seconds >= 0)) return bad(*v);
+                // Bounded, so the run's frame count cannot overflow (inf and 1e308 did).
+                if (v->empty() || *end != '\0' || !(seconds >= 0 && seconds <= kMaxSeconds)) return bad(*v);
                 options.seconds = seconds;
             } else if (arg == "--size") {
                 if (!ParseSize(*v, options.width, options.height)) return bad(*v);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -36,14 +34,14 @@ Table& TheTable() {
 }
 
 std::optional<Words> ReadWordFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Engine::Log::Warning("Localization: cannot read " + file.string() + "; skipped");
+    std::string error;
+    const std::optional<std::string> text =
+        Engine::ReadBoundedFile(file.string(), Engine::Resources::kTextLimit, error);
+    if (!text) {
+        Engine::Log::Warning("Localization: cannot read " + file.string() + " (" + error + "); skipped");
         return std::nullopt;
     }
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         Engine::Log::Warning("Localization: " + file.string() + " is not a JSON object; skipped");
         return std::nullopt;

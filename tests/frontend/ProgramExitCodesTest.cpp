@@ -36,6 +36,16 @@ TEST_F(ProgramExitCodes, InputScriptsWithTimesOutOfBoundsOrOrderExitTwoNamingThe
     }
 }
 
+TEST_F(ProgramExitCodes, RunLengthsThatAreNoNumberOfSecondsExitTwo) {
+    // Counted in frames, these overflowed.
+    for (const char* seconds : {"inf", "nan", "1e308", "1e10", "-1"}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(Run(std::string("--seconds ") + seconds), 2);
+        EXPECT_NE(Output().find(std::string("bad value for --seconds: ") + seconds), std::string::npos)
+            << Output();
+    }
+}
+
 TEST_F(ProgramExitCodes, AnInputScriptThatIsNoRegularFileExitsTwo) {
     const std::string fifo = (dir / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
