@@ -69,7 +69,14 @@ void MakeLevelButton(GameObject* content, int number, Vec2 place) {
     image.sprite = button.lockedButtonSprite;
 
     Engine::Image& shine = MakeImage("ShineAnimation", &object, "UI/LevelShine", {0, 0}, {280, 280});
-    shine.gameObject().AddComponent<Engine::Animator>().entryState = "SuggestedMatch";
+    // A glow that breathes in and out: its alpha changes, never its size, so its picture is made once.
+    Engine::Animator& glow = shine.gameObject().AddComponent<Engine::Animator>();
+    glow.AddState("Shine", {1.6f, true, false, [](float t) {
+                                Engine::AnimationPose pose;
+                                pose.alpha = 0.7f + 0.3f * std::cos(t * 2 * 3.14159265f);
+                                return pose;
+                            }});
+    glow.entryState = "Shine";
     shine.gameObject().SetActive(false);
     button.shineAnimation = &shine.gameObject();
     button.numLevelTextBlue = &MakeValueLabel("NumLevelTextBlue", &object, {0, 6}, {180, 110}, 74);
