@@ -45,10 +45,10 @@ void HideClose(const UI::PopupFrame& frame) {
     frame.closeButton->gameObject().SetActive(false);
 }
 
-void Avatars(GameObject& panel, Engine::Ref<GameObject>& girl, Engine::Ref<GameObject>& boy,
-             Engine::Vec2 at) {
-    girl = &MakeImage("Girl", &panel, "UI/AvatarGirl", at, {220, 220}).gameObject();
-    boy = &MakeImage("Boy", &panel, "UI/AvatarBoy", at, {220, 220}).gameObject();
+void Avatars(GameObject& panel, Engine::Ref<GameObject>& girl, Engine::Ref<GameObject>& boy, Engine::Vec2 at,
+             float size = 220) {
+    girl = &MakeImage("Girl", &panel, "UI/AvatarGirl", at, {size, size}).gameObject();
+    boy = &MakeImage("Boy", &panel, "UI/AvatarBoy", at, {size, size}).gameObject();
 }
 
 GameObject& BuildLevelGoalsPopup(GameObject* parent) {
@@ -137,18 +137,20 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
     auto& popup = root.AddComponent<NoMovesOrTimePopup>();
     popup.title1Text = frame.title;
     popup.title2Text = &MakeValueLabel("Title2Text", &panel, {0, 300}, {780, 150}, 46);
-    Avatars(panel, popup.girl, popup.boy, {0, 90});
-    GameObject& moves = MakeRect("MovesGroup", &panel, {0, -90}, {400, 120}).gameObject();
+    Avatars(panel, popup.girl, popup.boy, {0, 110});
+    GameObject& moves = MakeRect("MovesGroup", &panel, {0, -50}, {400, 120}).gameObject();
     popup.numExtraMovesText =
         &MakeValueLabel("NumExtraMovesText", &moves, {0, 0}, {400, 120}, 90, Palette::kGold);
     popup.movesGroup = &moves;
-    GameObject& time = MakeRect("TimeGroup", &panel, {0, -90}, {400, 120}).gameObject();
+    GameObject& time = MakeRect("TimeGroup", &panel, {0, -50}, {400, 120}).gameObject();
     MakeImage("Clock", &time, "UI/Clock", {0, 0}, {110, 110});
     popup.timeGroup = &time;
-    Core::AnimatedButton& play = MakePlayButton("PlayButton", &panel, std::string(Pills::kGreen), {0, -260},
+    Core::AnimatedButton& play = MakePlayButton("PlayButton", &panel, std::string(Pills::kGreen), {0, -280},
                                                 {520, 150}, "play.continue");
-    MakeImage("Coin", &play.gameObject(), "UI/Coin", {-200, 0}, {80, 80});
-    popup.costText = &MakeValueLabel("CostText", &play.gameObject(), {170, 4}, {160, 90}, 56);
+    // The price stands above the button that pays it.
+    GameObject& price = MakeRect("Price", &panel, {0, -160}, {300, 90}).gameObject();
+    MakeImage("Coin", &price, "UI/Coin", {-60, 0}, {80, 80});
+    popup.costText = &MakeValueLabel("CostText", &price, {50, 0}, {140, 90}, 60, Palette::kGold);
     OnClick(play, popup, &NoMovesOrTimePopup::OnPlayButtonPressed);
     OnClick(
         MakePlayButton("ExitButton", &panel, std::string(Pills::kGrey), {0, -430}, {400, 120}, "play.giveUp"),
@@ -161,17 +163,16 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
 
 // The parts of the win and lose popups both have.
 template <class P>
-P& BuildEndGamePopup(GameObject& root, GameObject& panel) {
+P& BuildEndGamePopup(GameObject& root, GameObject& panel, std::string_view scoreOnlyWord) {
     auto& popup = root.AddComponent<P>();
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
     popup.levelText = &MakeValueLabel("LevelText", &panel, {0, 370}, {700, 80}, 50);
-    Avatars(panel, popup.girl, popup.boy, {-300, 330});
+    Avatars(panel, popup.girl, popup.boy, {-330, 400}, 150);
     MakeWordLabel("ScoreTitle", &panel, "play.score", {0, 20}, {600, 70}, 44);
     popup.scoreText = &MakeValueLabel("ScoreText", &panel, {0, -50}, {700, 100}, 80, Palette::kGold);
     popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, -190}, {760, 160}).gameObject();
     popup.scoreOnlyReachedText =
-        &MakeWordLabel("ScoreOnlyReachedText", &panel, "play.scoreReached", {0, -190}, {760, 90}, 44)
-             .gameObject();
+        &MakeWordLabel("ScoreOnlyReachedText", &panel, scoreOnlyWord, {0, -190}, {760, 90}, 44).gameObject();
     OnClick(MakePlayButton("ReplayButton", &panel, std::string(Pills::kBlue), {-190, -420}, {340, 130},
                            "play.replay"),
             static_cast<EndGamePopup&>(popup), &EndGamePopup::OnReplayButtonPressed);
@@ -184,7 +185,7 @@ GameObject& BuildWinPopup(GameObject* parent) {
     GameObject& panel = root;
     HideClose(frame);
     root.AddComponent<Engine::AudioSource>();
-    auto& popup = BuildEndGamePopup<WinPopup>(root, panel);
+    auto& popup = BuildEndGamePopup<WinPopup>(root, panel, "play.scoreReached");
     popup.star1 = &MakeImage("Star1", &panel, "UI/Star", {-230, 190}, {180, 180});
     popup.star2 = &MakeImage("Star2", &panel, "UI/Star", {0, 230}, {220, 220});
     popup.star3 = &MakeImage("Star3", &panel, "UI/Star", {230, 190}, {180, 180});
@@ -203,7 +204,7 @@ GameObject& BuildLosePopup(GameObject* parent) {
     GameObject& root = Frame(parent, "LosePopup", {900, 1180}, "play.levelFailed", frame);
     GameObject& panel = root;
     HideClose(frame);
-    auto& popup = BuildEndGamePopup<LosePopup>(root, panel);
+    auto& popup = BuildEndGamePopup<LosePopup>(root, panel, "play.scoreNotReached");
     Tinted(MakeImage("BrokenHeart", &panel, "UI/Heart", {0, 210}, {200, 200}), {0.6f, 0.6f, 0.7f, 1});
     OnClick(
         MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -420}, {340, 130}, "play.exit"),

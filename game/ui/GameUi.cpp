@@ -1,5 +1,6 @@
 #include "game/ui/GameUi.h"
 
+#include "core/LocalizedText.h"
 #include "core/StringUtils.h"
 #include "game/ui/GoalUiElement.h"
 #include "game/ui/PlayWidgets.h"
@@ -25,10 +26,20 @@ void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
 void GameUi::SetLimitType(Common::LimitType type) {
     shown_.limitType = type;
     shown_.limitTitle = type == Common::LimitType::Moves ? "Moves" : "Time";
-    Show(limitTitleText, Word(type == Common::LimitType::Moves ? "play.moves" : "play.time"));
+    // The title follows the language, so it changes its word rather than its text.
+    if (Engine::Text* title = limitTitleText.get()) {
+        const char* word = type == Common::LimitType::Moves ? "play.moves" : "play.time";
+        if (auto* localized = title->gameObject().GetComponent<Core::LocalizedText>()) {
+            localized->SetWordId(word);
+        } else {
+            title->text = Word(word);
+        }
+    }
     // The countdown's "mm:ss" needs a smaller face than a number of moves in the same box.
-    if (Engine::Text* text = limitText.get(); text && type == Common::LimitType::Time)
-        text->fontSize = kTimeLimitFontSize;
+    if (Engine::Text* text = limitText.get()) {
+        text->fontSize = type == Common::LimitType::Time ? kTimeLimitFontSize : kMovesLimitFontSize;
+        text->wrap = false;
+    }
 }
 
 void GameUi::SetLimit(int amount) {

@@ -22,7 +22,8 @@ class ProgressBar;
 // without them (tools) still keeps what it was last told in `shown`, which tests and tools read.
 class GameUi : public Common::BoardDisplay {
 public:
-    static constexpr float kTimeLimitFontSize = 200 * 0.5f;
+    static constexpr float kMovesLimitFontSize = 110;
+    static constexpr float kTimeLimitFontSize = 72;
 
     Engine::Ref<Engine::GameObject> goalGroup;
     Engine::Ref<Engine::Text> limitTitleText;
