@@ -5,7 +5,8 @@ usage: report.py TARGETS RUN_DIR
 RUN_DIR holds bench.json (Google Benchmark's JSON output) and, when the front end ran, frames.txt
 (its --frame-stats output), time.txt (/usr/bin/time -v) and idle.txt (elapsed, user and system
 seconds of a window showing a still scene); when the simulator ran, autoplay.txt (its output) and
-autoplay-ns.txt (wall nanoseconds of each run, one a line); and launch.json (bench/launch.py: a
+autoplay-ns.txt (wall nanoseconds of each run, one a line) and playmove-N.json (BM_PlayMove run
+right after run N); and launch.json (bench/launch.py: a
 default launch in a real window beside the SDL floor program). Exits 1 when a target is missed.
 """
 
@@ -118,27 +119,35 @@ def app_figures(run_dir):
     return figures
 
 
-def sim_figures(run_dir, runs):
+def sim_figures(run_dir):
     """The simulator's figures by name, each (value, note); a figure it could not give is absent."""
     times = run_dir / "autoplay-ns.txt"
     output = run_dir / "autoplay.txt"
     if not times.exists() or not output.exists():
         return {}
-    runs_ns = sorted(int(line) for line in times.read_text().split())
+    runs_ns = [int(line) for line in times.read_text().split()]
     match = re.search(r"^played \d+ .*\bmoves (\d+)", output.read_text(errors="replace"), re.M)
     if not runs_ns or not match or int(match.group(1)) == 0:
         return {}
     moves = int(match.group(1))
-    per_move_us = runs_ns[len(runs_ns) // 2] / moves / 1000
-    figures = {}
-    move = runs.get("BM_PlayMove")
-    if move and "error" not in move:
-        play_move_us = convert(float(move["real_time"]), move["time_unit"], "us")
-        figures["autoplay-move-ratio"] = (
-            per_move_us / play_move_us,
-            f"{per_move_us:.0f} µs a move over {moves} moves, BM_PlayMove {play_move_us:.0f} µs",
+    # Each autoplay run against the BM_PlayMove run beside it: (ratio, µs a move, BM_PlayMove µs).
+    pairs = []
+    for number, ns in enumerate(runs_ns, start=1):
+        path = run_dir / f"playmove-{number}.json"
+        move = benchmark_runs(json.loads(path.read_text())).get("BM_PlayMove") if path.exists() else None
+        if move and "error" not in move:
+            play_move_us = convert(float(move["real_time"]), move["time_unit"], "us")
+            pairs.append((ns / moves / 1000 / play_move_us, ns / moves / 1000, play_move_us))
+    if not pairs:
+        return {}
+    ratio, per_move_us, play_move_us = sorted(pairs)[len(pairs) // 2]
+    return {
+        "autoplay-move-ratio": (
+            ratio,
+            f"{per_move_us:.0f} µs a move over {moves} moves, BM_PlayMove beside it {play_move_us:.0f} µs,"
+            f" median of {len(pairs)} pairs",
         )
-    return figures
+    }
 
 
 def launch_figures(run_dir):
@@ -179,7 +188,7 @@ def main():
     bench_path = run_dir / "bench.json"
     runs = benchmark_runs(json.loads(bench_path.read_text())) if bench_path.exists() else {}
     app = app_figures(run_dir)
-    sim = sim_figures(run_dir, runs)
+    sim = sim_figures(run_dir)
     launch, launch_details, launch_note = launch_figures(run_dir)
     app.update(launch)
     app_note = (run_dir / "app-note.txt").read_text().strip() if (run_dir / "app-note.txt").exists() else ""
