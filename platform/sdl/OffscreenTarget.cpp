@@ -30,11 +30,11 @@ OffscreenTarget::~OffscreenTarget() {
 
 bool OffscreenTarget::Draw(const Engine::DrawList& list) {
     const SDL_Rect all{0, 0, surface_->w, surface_->h};
-    const Engine::FrameDamage::Result damage = damage_.Update(list, surface_->w, surface_->h);
+    Engine::FrameDamage::Result damage = damage_.Update(list, surface_->w, surface_->h);
+    renderer_->AddStandIns(damage);
     if (!damage.full && damage.regions.empty()) return false;
     renderer_->Draw(list, all, damage.full ? nullptr : &damage.regions);
     SDL_RenderFlush(sdlRenderer_);
-    if (renderer_->provisional()) damage_.Invalidate();
     return true;
 }
 

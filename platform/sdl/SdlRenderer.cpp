@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/ui/SpriteInfo.h"
@@ -67,6 +68,8 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color clear = ToSdl(list.clearColor);
     const Engine::Rect screen{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+    screen_ = screen;
+    standIns_.clear();
     if (!regions) {
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -104,9 +107,24 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    provisional_ = sprites_.TakeStandInShown();
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+void SdlRenderer::AddStandIns(Engine::FrameDamage::Result& damage) const {
+    if (damage.full) return;
+    // One box around those left: a sprite that moves is drawn anew anyway, and a region per sprite
+    // would draw the list once per sprite.
+    std::optional<Engine::Rect> box;
+    for (const Engine::Rect& shown : standIns_) {
+        const bool covered =
+            std::any_of(damage.regions.begin(), damage.regions.end(), [&](const Engine::Rect& r) {
+                return r.x <= shown.x && r.y <= shown.y && r.x + r.width >= shown.x + shown.width &&
+                       r.y + r.height >= shown.y + shown.height;
+            });
+        if (!covered) box = box ? Engine::Rect::Union(*box, shown) : shown;
+    }
+    if (box) damage.regions.push_back(*box);
 }
 
 void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds,
@@ -179,6 +197,11 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
     const int h = static_cast<int>(std::ceil(placed.size.y));
     if (w <= 0 || h <= 0) return;
     TintedTexture* tinted = c.sprite ? sprites_.Get(*c.sprite, w, h) : nullptr;
+    if (sprites_.TakeStandInShown()) {
+        const Engine::Rect shown =
+            Engine::Rect::Intersection(Engine::CommandBounds(c, screen_.width), screen_);
+        if (shown.width > 0 && shown.height > 0) standIns_.push_back(shown);
+    }
     if (!tinted) {
         // A missing picture still shows where it belongs.
         Solid(placed);

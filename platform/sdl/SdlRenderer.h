@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/ui/DrawList.h"
+#include "platform/engine/ui/FrameDamage.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -22,8 +23,11 @@ public:
               const std::vector<Engine::Rect>* regions = nullptr);
     SDL_Renderer* renderer() const { return renderer_; }
     SpriteCache& sprites() { return sprites_; }
-    // The last frame showed a sprite at a stand-in size; drawing it whole again soon makes it sharp.
-    bool provisional() const { return provisional_; }
+    // The last frame showed a sprite at a stand-in size; drawing it again soon makes it sharp.
+    bool provisional() const { return !standIns_.empty(); }
+    // Adds to a partial redraw the sprites the last frame showed at stand-in sizes where the damage
+    // does not already cover them, so they turn sharp once their own size is ready.
+    void AddStandIns(Engine::FrameDamage::Result& damage) const;
 
 private:
     // With knownBounds, bounds_ holds each command's area. `whole`: the area is the whole picture, so
@@ -41,7 +45,8 @@ private:
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Engine::Rect> bounds_;  // kept to spare an allocation a frame
-    bool provisional_ = false;
+    std::vector<Engine::Rect> standIns_;
+    Engine::Rect screen_;
 };
 
 }  // namespace Lumora::Platform

@@ -205,12 +205,14 @@ bool SdlWindow::PollInput(Engine::InputFrame& frame) {
 bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
     if (keepsPicture_) {
         if (force || forceRedraw_) damage_.Invalidate();
-        const Engine::FrameDamage::Result damage = damage_.Update(list, viewport_.w, viewport_.h);
+        Engine::FrameDamage::Result damage = damage_.Update(list, viewport_.w, viewport_.h);
         forceRedraw_ = false;
+        // Sprites shown at a stand-in size last frame are drawn again where they are, so they turn
+        // sharp once their own size is ready; a scale animation costs its own area, not the picture.
+        renderer_->AddStandIns(damage);
         if (!damage.full && damage.regions.empty()) return false;
         renderer_->Draw(list, viewport_, damage.full ? nullptr : &damage.regions);
         SDL_RenderPresent(sdlRenderer_);
-        forceRedraw_ = renderer_->provisional();
         return true;
     }
     const std::uint64_t signature = list.Signature();
