@@ -91,6 +91,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         window->keepsPicture_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     window->renderer_ = std::make_unique<SdlRenderer>(window->sdlRenderer_);
+    if (const std::string& data = Engine::Application::persistentDataPath(); !data.empty())
+        window->renderer_->sprites().KeepPixelsIn(data + "/sprite-cache");
     window->aspect_ = static_cast<float>(options.width) / static_cast<float>(std::max(1, options.height));
     SDL_StopTextInput();
     Engine::Application::SetUrlHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/SpriteInfo.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr int kFramesBeforeRasterising = 3;
 constexpr std::uint64_t kFramesKept = 300;
 constexpr int kMaxSide = 4096;
+// Pixels are kept on disk only for what the first screens draw, not for every size a resize makes.
+constexpr std::uint64_t kStartUpFrames = 120;
 
 std::uint64_t KeyOf(int w, int h) {
     return (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
@@ -25,6 +29,13 @@ int WidthOf(std::uint64_t key) {
 }
 int HeightOf(std::uint64_t key) {
     return static_cast<int>(key & 0xFFFFFFFFu);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
 }
 
 }  // namespace
@@ -95,10 +106,13 @@ TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) 
 TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     SDL_Surface* surface = nullptr;
     if (entry.svg) {
-        SDL_RWops* rw = SDL_RWFromFile(entry.file.c_str(), "rb");
-        if (rw) {
-            surface = IMG_LoadSizedSVG_RW(rw, width, height);
-            SDL_RWclose(rw);
+        if (entry.svgText.empty()) entry.svgText = ReadFile(entry.file);
+        surface = pixels_.Load(entry.svgText, width, height);
+        if (!surface && !entry.svgText.empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(entry.svgText.data(), static_cast<int>(entry.svgText.size()));
+            surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (surface && frame_ < kStartUpFrames) pixels_.Save(entry.svgText, *surface);
         }
     } else {
         surface = IMG_Load(entry.file.c_str());

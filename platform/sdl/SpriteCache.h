@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/sdl/SpritePixelCache.h"
 #include "platform/sdl/TintedTexture.h"
 
 namespace Lumora::Platform {
@@ -26,6 +27,8 @@ public:
     // Drops textures not used for a while; call once per drawn frame.
     void EndFrame();
     std::size_t textureCount() const;
+    // Keeps the pixels of large sprites rasterised at start-up in `folder`, for the next launch.
+    void KeepPixelsIn(std::string folder) { pixels_ = SpritePixelCache(std::move(folder)); }
     // Whether a stand-in was drawn since the last call: the picture then needs drawing again until
     // the wanted size has been rasterised, even if nothing on screen moves.
     bool TakeStandInShown() {
@@ -43,6 +46,7 @@ private:
         bool missing = false;
         bool svg = true;
         std::string file;
+        std::string svgText;  // read once, for rasterising at other sizes and naming kept pixels
         std::map<std::uint64_t, Sized> sizes;  // key: width << 32 | height
         // Uses of each size not rasterised yet; counted per size, so a sprite shown at two sizes in
         // one frame (a piece on the board and in the goal row) gets both.
@@ -58,6 +62,7 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    SpritePixelCache pixels_;
     std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> entries_;
     std::uint64_t frame_ = 0;
     bool standInShown_ = false;
