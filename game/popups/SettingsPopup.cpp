@@ -111,7 +111,7 @@ GameObject& BuildSettingsPopup(GameObject* parent) {
     }
 
     Core::AnimatedButton& reset = UI::MakePillButton("ResetProgressButton", &panel, "UI/ButtonRed", {0, -260},
-                                                     {620, 130}, "ResetProgressID");
+                                                     {700, 130}, "ResetProgressID");
     reset.onClick.AddListener(on(&SettingsPopup::OnResetProgressButtonPressed));
     popup.resetProgressButton = &reset;
     popup.resetProgressImage = reset.gameObject().GetComponent<Engine::Image>();

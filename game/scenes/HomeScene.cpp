@@ -6,6 +6,7 @@
 #include "game/common/ProgressKeys.h"
 #include "game/popups/SettingsPopup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 
 namespace Lumora::Game::Scenes {
 namespace {
@@ -44,6 +45,16 @@ void HomeScene::Start() {
         SetActive(warningImg, false);
         // The keyboard comes up with the page, so the player can type at once.
         if (inputTxt) inputTxt->ActivateInputField();
+    }
+}
+
+void HomeScene::Update() {
+    if (!Engine::Input::backPressed()) return;
+    if (!OpenPopups().empty()) {
+        CloseCurrentPopup();
+    } else if (Engine::GameObject* panel = languagePanel.get(); panel && panel->activeSelf()) {
+        PlayButtonSound();
+        panel->SetActive(false);
     }
 }
 

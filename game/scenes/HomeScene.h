@@ -55,6 +55,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // The back key closes the topmost popup, else the language panel.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -70,6 +70,8 @@ TEST_F(LanguagePanelFlow, FirstShowingHighlightsTheFirstButtonAndAPickShowsAtOnc
     const json again = RunHome(Tap(0.6, kLanguageButton) + Tap(1.3, kPanelClose), 2.0);
     EXPECT_EQ(Object(again, "Canvas/MenuPage/PlayButton/Label")["text"], "Jouer");
     EXPECT_FALSE(Shown(again, "Canvas/LanguagePanel"));
+    const json backed = RunHome(Tap(0.6, kLanguageButton) + "1.3 back\n", 2.0);
+    EXPECT_FALSE(Shown(backed, "Canvas/LanguagePanel"));
     const json reopened = RunHome(Tap(0.6, kLanguageButton), 1.5);
     EXPECT_EQ(Sprite(reopened, "French"), "UI/Button");
     EXPECT_EQ(Sprite(reopened, "English"), "UI/ButtonBlue");
