@@ -1,5 +1,7 @@
 #include "core/ObjectPool.h"
 
+#include <algorithm>
+
 #include "core/PooledObject.h"
 #include "platform/engine/Log.h"
 
@@ -81,6 +83,18 @@ void ObjectPool::Reset() {
         GameObject* copy = poolList[i].get();
         if (copy && copy->activeSelf() && IsBelowPool(*copy)) ReturnObject(*copy);
     }
+    // The free copies go out again as after Initialize, last made first, and copies made since only
+    // after those: a level laid out afresh gets the same copies on the same cells as the first time.
+    instances.clear();
+    const auto pushFree = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const PooledObject* pooled = poolList[i] ? PooledOf(*poolList[i]) : nullptr;
+            if (pooled && pooled->free_) instances.push_back(poolList[i]);
+        }
+    };
+    const std::size_t first = std::min(poolList.size(), static_cast<std::size_t>(std::max(initialSize, 0)));
+    pushFree(first, poolList.size());
+    pushFree(0, first);
 }
 
 GameObject* ObjectPool::BuildCopy() {

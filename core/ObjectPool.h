@@ -34,7 +34,8 @@ public:
     // Deactivates the copy and puts it back on the free stack once, however often it is returned.
     // Objects this pool did not make are left alone.
     void ReturnObject(Engine::GameObject& object);
-    // Returns every active copy below the pool's object.
+    // Returns every active copy below the pool's object; the free copies then go out last made first,
+    // as after Initialize.
     void Reset();
 
 private:

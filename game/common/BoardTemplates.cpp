@@ -24,10 +24,11 @@ namespace {
 
 using Engine::GameObject;
 
-// Copies made up front per pool: enough for a full 9 x 9 board of few colours; a pool that runs out
-// grows by one copy at a time.
-constexpr int kCandiesPerColor = 40;
-constexpr int kSpecialCandiesPerKind = 4;
+// Copies made up front per pool; a pool that runs out grows by one copy at a time. The tutorials of
+// the first levels name pieces by their place in these pools, and levels 1 to 4 are laid out for
+// these sizes: change them together.
+constexpr int kCandiesPerColor = 20;
+constexpr int kSpecialCandiesPerKind = 16;
 constexpr int kElementsPerKind = 20;
 constexpr int kBlockersPerKind = 20;
 constexpr int kCollectablesPerKind = 6;

@@ -90,11 +90,13 @@ void TilePool::AddCandiesToArrayAndDisableBoxCollider() {
     for (const PoolRef& poolRef : candies) {
         Core::ObjectPool* pool = poolRef.get();
         if (!pool) continue;
-        const auto& children = pool->gameObject().children();
-        for (int i = 0; i < pool->initialSize && i < static_cast<int>(children.size()); ++i) {
-            Engine::GameObject& candy = *children[static_cast<std::size_t>(i)];
-            if (board) board->AllcandiesAry.emplace_back(candy.GetComponent<Tile>());
-            SetPieceTouchable(candy, false);
+        // Every copy, not only the first initialSize: a pool that grew for a crowded board has pieces
+        // on it past those, and a tutorial must be able to hold them too.
+        for (const Engine::Ref<Engine::GameObject>& copy : pool->poolList) {
+            Engine::GameObject* candy = copy.get();
+            if (!candy) continue;
+            if (board) board->AllcandiesAry.emplace_back(candy->GetComponent<Tile>());
+            SetPieceTouchable(*candy, false);
         }
     }
 }

@@ -94,7 +94,7 @@ public:
     // Level n (1 to 4) whose tutorial is still due (progress n - 1) locks the board's candies a second
     // after the scene starts, until the tutorial hands them back.
     void PrepareTutorial(int levelNumber, int tutorialProgress);
-    // Collects the first initialSize copies of every plain-candy pool into the board's AllcandiesAry and
+    // Collects every copy of every plain-candy pool into the board's AllcandiesAry and
     // switches their colliders off.
     void AddCandiesToArrayAndDisableBoxCollider();
 

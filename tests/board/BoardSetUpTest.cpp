@@ -339,7 +339,7 @@ TEST_F(BoardSetUp, ADueTutorialLocksThePooledCandiesASecondAfterTheSceneStarts) 
     EXPECT_TRUE(board().AllcandiesAry.empty());
     host().RunFor(0.2);
     Game::Common::GameEnums::ShowHelp.Delete();
-    ASSERT_EQ(board().AllcandiesAry.size(), 6u * 40u) << "the first copies of every plain-candy pool";
+    ASSERT_EQ(board().AllcandiesAry.size(), 6u * 20u) << "every copy of every plain-candy pool";
     const Tile* first = board().AllcandiesAry.front().get();
     EXPECT_EQ(first, scene().tilePool->blueCandyPool->gameObject().children().front()->GetComponent<Tile>());
     EXPECT_FALSE(first->gameObject().GetComponent<Engine::BoxCollider2D>()->enabled());

@@ -1,5 +1,7 @@
 #include "tests/board/BoardTestSupport.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -126,8 +128,11 @@ void BoardTest::TearDown() {
 std::string BoardTest::WriteLevel(const std::string& text) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     // Tests may run in parallel processes.
-    const std::string path = ::testing::TempDir() + "board_" + std::to_string(getpid()) + "_" + test->name() +
-                             "_" + std::to_string(files_.size()) + ".json";
+    std::string name = test->name();
+    // Parameterised tests are named "Name/0".
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path = ::testing::TempDir() + "board_" + std::to_string(getpid()) + "_" + name + "_" +
+                             std::to_string(files_.size()) + ".json";
     std::ofstream(path, std::ios::binary) << text;
     files_.push_back(path);
     return path;

@@ -190,5 +190,21 @@ TEST_F(ObjectPoolTest, MissingTemplateGivesNoObject) {
     Engine::Log::SetSink(previousSink);
 }
 
+// A level laid out afresh must put the same copies on the same cells as the first time.
+TEST_F(ObjectPoolTest, AfterAResetCopiesGoOutInTheOrderOfAFreshPoolAndGrownOnesLast) {
+    pool.initialSize = 3;
+    pool.Initialize();
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 3; ++i) fresh.push_back(pool.GetObject());
+    GameObject* grown = pool.GetObject();
+    // Out of order back, one of them twice.
+    pool.ReturnObject(*fresh[0]);
+    pool.ReturnObject(*fresh[0]);
+    pool.Reset();
+    ASSERT_EQ(FreeCount(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pool.GetObject(), fresh[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(pool.GetObject(), grown);
+}
+
 }  // namespace
 }  // namespace Lumora::Core
