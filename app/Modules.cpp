@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/headless/SceneDump.h"
 #include "services/MetaModule.h"
+#include "tutorials/TutorialsModule.h"
 
 namespace Lumora::App {
 namespace {
@@ -31,6 +32,7 @@ void RegisterAllModules(Engine::Engine& engine) {
     Core::RegisterCoreModule();
     Game::RegisterGameModule(engine);
     Services::RegisterMetaModule(engine);
+    Tutorials::RegisterTutorialsModule(engine);
     RegisterDevGallery(engine);
 
     const Core::FrameworkDemoActions actions = Core::MakeFrameworkDemoActions();

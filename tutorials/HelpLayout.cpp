@@ -1,0 +1,107 @@
+#include "tutorials/HelpLayout.h"
+
+#include <algorithm>
+
+#include "game/common/GameBoard.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tutorials/HelpHandAnim.h"
+
+namespace Lumora::Tutorials {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Vec2;
+using Engine::Vec3;
+
+// Far enough past any screen edge at every zoom the levels use.
+constexpr float kFar = 500;
+// The rim stands a little outside the open cells.
+constexpr float kRimMargin = 0.12f;
+// Dialogue boxes sit in the canvas's upper or lower part, clear of the open cells.
+constexpr float kDialogueY = 600;
+// Seconds of one glide of the hand.
+constexpr float kHandSeconds = 1.2f;
+
+struct WorldRect {
+    float left = 0, right = 0, bottom = 0, top = 0;
+};
+
+WorldRect CellsRect(const Game::Common::GameBoard& board, const CellRect& cells) {
+    const int w = board.width();
+    const auto centre = [&](int x, int y) {
+        const int cx = std::clamp(x, 0, w - 1);
+        const int cy = std::clamp(y, 0, board.height() - 1);
+        return board.tilePositions[static_cast<std::size_t>(cx + cy * w)];
+    };
+    const Vec3 topLeft = centre(cells.x, cells.y);
+    const Vec3 bottomRight = centre(cells.x + cells.width - 1, cells.y + cells.height - 1);
+    return {topLeft.x - board.tileW / 2, bottomRight.x + board.tileW / 2, bottomRight.y - board.tileH / 2,
+            topLeft.y + board.tileH / 2};
+}
+
+void PlacePanel(GameObject& panel, float left, float right, float bottom, float top) {
+    auto* sprite = panel.GetComponent<Engine::SpriteRenderer>();
+    if (!sprite) return;
+    sprite->size = {std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+    panel.transform().SetPosition({(left + right) / 2, (bottom + top) / 2, 0});
+}
+
+}  // namespace
+
+void LayOutDim(GameObject& dim, const Game::Common::GameBoard* board, const CellRect* cutout) {
+    GameObject* parts[4] = {};
+    for (int i = 0; i < 4; ++i) parts[i] = dim.Child(HelpNames::kDimParts[i]);
+    if (!parts[0] || !parts[1] || !parts[2] || !parts[3]) return;
+    if (!cutout || !board || board->tilePositions.empty()) {
+        PlacePanel(*parts[0], -kFar, kFar, -kFar, kFar);
+        for (int i = 1; i < 4; ++i) PlacePanel(*parts[i], 0, 0, 0, 0);
+        return;
+    }
+    const WorldRect open = CellsRect(*board, *cutout);
+    PlacePanel(*parts[0], -kFar, kFar, open.top, kFar);
+    PlacePanel(*parts[1], -kFar, kFar, -kFar, open.bottom);
+    PlacePanel(*parts[2], -kFar, open.left, open.bottom, open.top);
+    PlacePanel(*parts[3], open.right, kFar, open.bottom, open.top);
+}
+
+void LayOutCutout(GameObject& mask, const Game::Common::GameBoard& board, const CellRect& cutout,
+                  const GameObject* first, const GameObject* second) {
+    if (board.tilePositions.empty()) return;
+    mask.transform().SetPosition({0, 0, 0});
+    if (GameObject* rim = mask.Child(HelpNames::kRim)) {
+        const WorldRect open = CellsRect(board, cutout);
+        PlacePanel(*rim, open.left - kRimMargin, open.right + kRimMargin, open.bottom - kRimMargin,
+                   open.top + kRimMargin);
+    }
+    GameObject* hand = mask.Child(HelpNames::kHand);
+    if (!hand || !first || !second) return;
+    const Vec3 from = first->transform().position();
+    const Vec3 to = second->transform().position();
+    hand->transform().SetLocalPosition(from);
+    if (auto* glide = hand->GetComponent<HelpHandAnim>()) {
+        glide->xVal = to.x;
+        glide->yVal = to.y;
+        glide->speed = kHandSeconds;
+        glide->looptype = Engine::LoopType::Loop;
+    }
+}
+
+void PlaceDialogueBox(GameObject& box, const Game::Common::GameBoard* board, const CellRect* cutout) {
+    auto* rect = box.GetComponent<Engine::RectTransform>();
+    if (!rect) return;
+    float y = 0;
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (cutout && board && camera && !board->tilePositions.empty()) {
+        const WorldRect open = CellsRect(*board, *cutout);
+        const Vec2 screen = camera->WorldToScreenPoint({0, (open.top + open.bottom) / 2, 0});
+        // Screen rows grow downwards: open cells in the upper half push the box to the bottom.
+        y = screen.y < static_cast<float>(Engine::Screen::height()) / 2 ? -kDialogueY : kDialogueY;
+    }
+    rect->SetAnchoredPosition({0, y});
+}
+
+}  // namespace Lumora::Tutorials
