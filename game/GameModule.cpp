@@ -19,6 +19,7 @@
 #include "game/scenes/SplashIntroScene.h"
 #include "game/ui/LevelButton.h"
 #include "platform/engine/Resources.h"
+#include "game/ui/InGameBg.h"
 
 namespace Lumora::Game {
 
@@ -66,6 +67,7 @@ void RegisterGameModule(Engine::Engine& engine) {
     Scenes::RegisterHomeScene(engine);
     Popups::RegisterPlayPopups(engine);
     Scenes::RegisterGameScene(engine);
+    UI::RegisterInGameBg(engine);
 }
 
 }  // namespace Lumora::Game
