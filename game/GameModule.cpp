@@ -17,9 +17,9 @@
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/LevelSceneBuilder.h"
 #include "game/scenes/SplashIntroScene.h"
+#include "game/ui/InGameBg.h"
 #include "game/ui/LevelButton.h"
 #include "platform/engine/Resources.h"
-#include "game/ui/InGameBg.h"
 
 namespace Lumora::Game {
 
@@ -68,6 +68,13 @@ void RegisterGameModule(Engine::Engine& engine) {
     Popups::RegisterPlayPopups(engine);
     Scenes::RegisterGameScene(engine);
     UI::RegisterInGameBg(engine);
+    // Once per program: a level scene has one backdrop however often the modules are registered.
+    static bool backdropAdded = false;
+    if (!backdropAdded) {
+        backdropAdded = true;
+        Scenes::AddLevelScenePart(
+            [](Scenes::GameScene&, Engine::GameObject&) { Engine::Instantiate(UI::kInGameBgTemplate); });
+    }
 }
 
 }  // namespace Lumora::Game

@@ -17,8 +17,6 @@ using Engine::GameObject;
 using Engine::Vec2;
 using Engine::Vec3;
 
-// Far enough past any screen edge at every zoom the levels use.
-constexpr float kFar = 500;
 // The rim stands a little outside the open cells.
 constexpr float kRimMargin = 0.12f;
 // Dialogue boxes sit in the canvas's upper or lower part, clear of the open cells.
@@ -56,16 +54,23 @@ void LayOutDim(GameObject& dim, const Game::Common::GameBoard* board, const Cell
     GameObject* parts[4] = {};
     for (int i = 0; i < 4; ++i) parts[i] = dim.Child(HelpNames::kDimParts[i]);
     if (!parts[0] || !parts[1] || !parts[2] || !parts[3]) return;
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return;
+    // The screen's corners in the world, so the panels cover it and no more.
+    const Vec3 a = camera->ScreenToWorldPoint({0, 0});
+    const Vec3 b = camera->ScreenToWorldPoint(
+        {static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())});
+    const WorldRect screen{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
     if (!cutout || !board || board->tilePositions.empty()) {
-        PlacePanel(*parts[0], -kFar, kFar, -kFar, kFar);
+        PlacePanel(*parts[0], screen.left, screen.right, screen.bottom, screen.top);
         for (int i = 1; i < 4; ++i) PlacePanel(*parts[i], 0, 0, 0, 0);
         return;
     }
     const WorldRect open = CellsRect(*board, *cutout);
-    PlacePanel(*parts[0], -kFar, kFar, open.top, kFar);
-    PlacePanel(*parts[1], -kFar, kFar, -kFar, open.bottom);
-    PlacePanel(*parts[2], -kFar, open.left, open.bottom, open.top);
-    PlacePanel(*parts[3], open.right, kFar, open.bottom, open.top);
+    PlacePanel(*parts[0], screen.left, screen.right, open.top, std::max(open.top, screen.top));
+    PlacePanel(*parts[1], screen.left, screen.right, std::min(open.bottom, screen.bottom), open.bottom);
+    PlacePanel(*parts[2], screen.left, open.left, open.bottom, open.top);
+    PlacePanel(*parts[3], open.right, screen.right, open.bottom, open.top);
 }
 
 void LayOutCutout(GameObject& mask, const Game::Common::GameBoard& board, const CellRect& cutout,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/LocalizedText.h"
+#include "game/scenes/GameSceneLayout.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -119,8 +120,18 @@ GameObject& BuildHelpScript(GameObject* parent) {
 
 }  // namespace
 
-void RegisterTutorialsModule(Engine::Engine& engine) {
+void RegisterTutorialTemplates(Engine::Engine& engine) {
     engine.RegisterTemplate(std::string(kHelpScriptTemplate), BuildHelpScript);
+}
+
+void RegisterTutorialsModule(Engine::Engine& engine) {
+    RegisterTutorialTemplates(engine);
+    // Once per program, however often the modules are registered: a level scene has one tutorial tree.
+    static bool added = false;
+    if (added) return;
+    added = true;
+    Game::Scenes::AddLevelScenePart(
+        [](Game::Scenes::GameScene&, Engine::GameObject&) { Engine::Instantiate(kHelpScriptTemplate); });
 }
 
 }  // namespace Lumora::Tutorials

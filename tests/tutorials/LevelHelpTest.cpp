@@ -27,7 +27,7 @@ class LevelHelpFlow : public MoveTest {
 protected:
     void Start(int level, int progress) {
         GameEnums::ShowHelp.Set(progress);
-        Tutorials::RegisterTutorialsModule(host().engine());
+        Tutorials::RegisterTutorialTemplates(host().engine());
         board().levelNumber = level;
         // The shipped layout, with a goal no cascade reaches so the level outlasts its tutorial.
         const int file = level <= 4 ? level : 5;
