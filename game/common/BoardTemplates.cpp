@@ -15,6 +15,8 @@
 #include "game/common/StripedCandy.h"
 #include "game/common/TilePool.h"
 #include "game/common/WrappedCandy.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SpriteRenderer.h"
 
@@ -41,6 +43,9 @@ constexpr float kEffectSeconds = 1.0f;
 constexpr float kComplimentSeconds = 2.0f;
 constexpr int kBackgroundSortingOrder = -2;
 constexpr int kSpawnSparks = 12;
+constexpr int kEffectSparks = 10;
+// Effects draw above the pieces.
+constexpr int kEffectSortingOrder = 5;
 
 std::string ColorName(CandyColor color) {
     return std::string(ToString(color));
@@ -92,13 +97,70 @@ void RegisterLook(Engine::Engine& engine, std::string_view name, int sortingOrde
                             });
 }
 
-void RegisterEffect(Engine::Engine& engine, std::string_view name, float seconds = kEffectSeconds) {
-    engine.RegisterTemplate(FxName(name),
-                            [name = std::string(name), seconds](GameObject* parent) -> GameObject& {
-                                GameObject& effect = MakeSpriteObject(name, parent, name);
-                                effect.AddComponent<Core::AutoKillPooled>().time = seconds;
-                                return effect;
-                            });
+// How an effect plays each time the pool hands it out: a burst that pops out and fades, or a beam
+// that sweeps open along its line.
+enum class EffectLook { Burst, Beam, Wave };
+
+Engine::AnimationClip EffectClip(EffectLook look) {
+    switch (look) {
+        case EffectLook::Beam:
+            return {0.45f, false, true, [](float t) {
+                        const float open = std::min(1.0f, t * 4);
+                        return Engine::AnimationPose{{1, 0.3f + 0.9f * open * (1 - t)}, 0, 1 - t * t};
+                    }};
+        case EffectLook::Wave:
+            return {0.5f, false, true, [](float t) {
+                        const float s = 0.3f + 0.9f * (1 - (1 - t) * (1 - t));
+                        return Engine::AnimationPose{{s, s}, 40 * t, 1 - t * t * t};
+                    }};
+        case EffectLook::Burst:
+            break;
+    }
+    return {0.4f, false, true, [](float t) {
+                const float u = t - 1;
+                const float s = 0.4f + 0.8f * (1 + 2.70158f * u * u * u + 1.70158f * u * u);
+                return Engine::AnimationPose{{s, s}, 30 * t, 1 - t * t};
+            }};
+}
+
+// Plays the effect's sparks each time it comes out of its pool.
+class EffectSparks : public Engine::Behaviour {
+protected:
+    void OnEnable() override { PlayEffectParticles(gameObject()); }
+};
+
+void RegisterEffect(Engine::Engine& engine, std::string_view name, EffectLook look = EffectLook::Burst,
+                    Engine::Vec2 size = {1, 1}, Engine::Color sparks = {}) {
+    engine.RegisterTemplate(
+        FxName(name), [name = std::string(name), look, size, sparks](GameObject* parent) -> GameObject& {
+            GameObject& effect = Engine::CreateGameObject(name, parent);
+            auto& renderer = effect.AddComponent<Engine::SpriteRenderer>();
+            renderer.sprite = FxName(name);
+            renderer.size = size;
+            renderer.sortingOrder = kEffectSortingOrder;
+            effect.AddComponent<Core::AutoKillPooled>().time = kEffectSeconds;
+            auto& animator = effect.AddComponent<Engine::Animator>();
+            animator.AddState("Play", EffectClip(look));
+            animator.entryState = "Play";
+            if (sparks.a > 0) {
+                auto& particles = effect.AddComponent<Engine::ParticleSystem>();
+                particles.playOnAwake = false;
+                particles.duration = 0.2f;
+                particles.bursts = {{0, kEffectSparks}};
+                particles.startColor = sparks;
+                particles.endColor = {sparks.r, sparks.g, sparks.b, 0};
+                particles.startSpeedMin = 1.5f;
+                particles.startSpeedMax = 3.5f;
+                particles.startSizeMin = 0.12f;
+                particles.startSizeMax = 0.25f;
+                particles.startLifetimeMin = 0.3f;
+                particles.startLifetimeMax = 0.6f;
+                particles.gravity = 4;
+                particles.sortingOrder = kEffectSortingOrder + 1;
+                effect.AddComponent<EffectSparks>();
+            }
+            return effect;
+        });
 }
 
 // A burst of sparks that the board starts where a special candy or a chocolate appears.
@@ -146,17 +208,47 @@ void RegisterPieces(Engine::Engine& engine) {
     RegisterLook(engine, "DarkBgTile", kBackgroundSortingOrder);
 }
 
-void RegisterEffects(Engine::Engine& engine) {
-    ForEachEnum<CandyColor>(
-        [&](CandyColor color) { RegisterEffect(engine, ColorName(color) + "CandyExplosion"); });
-    for (const char* name :
-         {"HorizontalStripedCandyExplosion", "VerticalStripedCandyExplosion", "WrappedCandyExplosion",
-          "ColorBombExplosion", "HoneyExplosion", "IceExplosion", "SyrupExplosion", "MarshmallowExplosion",
-          "ChocolateExplosion", "CollectableExplosion"}) {
-        RegisterEffect(engine, name);
+Engine::Color SparkColor(CandyColor color) {
+    switch (color) {
+        case CandyColor::Blue:
+            return {0.45f, 0.75f, 1, 1};
+        case CandyColor::Green:
+            return {0.5f, 0.95f, 0.45f, 1};
+        case CandyColor::Orange:
+            return {1, 0.65f, 0.3f, 1};
+        case CandyColor::Purple:
+            return {0.8f, 0.55f, 1, 1};
+        case CandyColor::Red:
+            return {1, 0.4f, 0.45f, 1};
+        case CandyColor::Yellow:
+            return {1, 0.9f, 0.35f, 1};
     }
+    return Engine::Color::White();
+}
+
+void RegisterEffects(Engine::Engine& engine) {
+    ForEachEnum<CandyColor>([&](CandyColor color) {
+        RegisterEffect(engine, ColorName(color) + "CandyExplosion", EffectLook::Burst, {1.3f, 1.3f},
+                       SparkColor(color));
+    });
+    // One beam piece per cell hit; side by side they make the line.
+    RegisterEffect(engine, "HorizontalStripedCandyExplosion", EffectLook::Beam, {1.05f, 1});
+    RegisterEffect(engine, "VerticalStripedCandyExplosion", EffectLook::Beam, {1, 1.05f});
+    RegisterEffect(engine, "WrappedCandyExplosion", EffectLook::Wave, {3.2f, 3.2f}, {1, 0.8f, 0.3f, 1});
+    RegisterEffect(engine, "ColorBombExplosion", EffectLook::Wave, {2.6f, 2.6f}, Engine::Color::White());
+    RegisterEffect(engine, "HoneyExplosion", EffectLook::Burst, {1.2f, 1.2f}, {1, 0.75f, 0.1f, 1});
+    RegisterEffect(engine, "IceExplosion", EffectLook::Burst, {1.2f, 1.2f}, {0.8f, 0.95f, 1, 1});
+    RegisterEffect(engine, "SyrupExplosion", EffectLook::Burst, {1.2f, 1.2f}, {0.9f, 0.45f, 0.7f, 1});
+    RegisterEffect(engine, "MarshmallowExplosion", EffectLook::Burst, {1.2f, 1.2f}, {1, 0.9f, 0.95f, 1});
+    RegisterEffect(engine, "ChocolateExplosion", EffectLook::Burst, {1.2f, 1.2f}, {0.55f, 0.35f, 0.2f, 1});
+    RegisterEffect(engine, "CollectableExplosion", EffectLook::Wave, {1.6f, 1.6f}, {1, 0.9f, 0.4f, 1});
     RegisterSpawnParticles(engine);
-    RegisterEffect(engine, "ComplimentText", kComplimentSeconds);
+    // The praise texts are the HUD's; this pool's copies carry only their lifetime.
+    engine.RegisterTemplate(FxName("ComplimentText"), [](GameObject* parent) -> GameObject& {
+        GameObject& effect = Engine::CreateGameObject("ComplimentText", parent);
+        effect.AddComponent<Core::AutoKillPooled>().time = kComplimentSeconds;
+        return effect;
+    });
 }
 
 // A child pool object of `owner` copying the named template.

@@ -1,5 +1,9 @@
 #include "game/common/PieceComponents.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Animator.h"
@@ -8,9 +12,77 @@
 
 namespace Lumora::Game::Common {
 
+namespace {
+
+using Engine::AnimationClip;
+using Engine::AnimationPose;
+
+float OutBack(float t, float overshoot = 1.70158f) {
+    const float u = t - 1;
+    return 1 + (overshoot + 1) * u * u * u + overshoot * u * u;
+}
+
+float InBack(float t, float overshoot = 1.70158f) {
+    return (overshoot + 1) * t * t * t - overshoot * t * t;
+}
+
+AnimationPose Scaled(float sx, float sy, float rotation = 0, float alpha = 1) {
+    return {{sx, sy}, rotation, alpha};
+}
+
+// The pieces' own short animations: springy, with a little overshoot, and all shared.
+const std::array<std::pair<const char*, AnimationClip>, 5>& PieceClips() {
+    static const std::array<std::pair<const char*, AnimationClip>, 5> clips = {{
+        // Sinks under the finger and stays down while it is held.
+        {"Pressed",
+         {0.14f, false, true,
+          [](float t) {
+              const float s = 1 - 0.14f * OutBack(t, 2.5f);
+              return Scaled(s, s);
+          }}},
+        // Springs back past its size and settles.
+        {"Unpressed",
+         {0.28f, false, false,
+          [](float t) {
+              const float s = 0.86f + 0.14f * OutBack(t, 3.0f);
+              return Scaled(s, s);
+          }}},
+        // Swells, spins a little and shrinks away; stays gone until the pool takes it back.
+        {"Kill",
+         {0.3f, false, true,
+          [](float t) {
+              if (t < 0.3f) {
+                  const float s = 1 + 0.25f * OutBack(t / 0.3f);
+                  return Scaled(s, s);
+              }
+              const float u = (t - 0.3f) / 0.7f;
+              const float s = 1.25f * (1 - std::clamp(InBack(u), 0.0f, 1.0f));
+              return Scaled(s, s, 25 * u, 1 - u * u);
+          }}},
+        // Lands with a squash and a bounce that dies away.
+        {"Falling",
+         {0.36f, false, false,
+          [](float t) {
+              const float b = 0.16f * std::sin(3 * Engine::kPi * t) * (1 - t);
+              return Scaled(1 + b, 1 - b);
+          }}},
+        // Breathes and rocks gently until the hint is taken away.
+        {"SuggestedMatch",
+         {0.9f, true, false,
+          [](float t) {
+              const float s = 1 + 0.1f * std::sin(Engine::kPi * t);
+              return Scaled(s, s, 7 * std::sin(2 * Engine::kPi * t));
+          }}},
+    }};
+    return clips;
+}
+
+}  // namespace
+
 void AddPieceComponents(Engine::GameObject& piece) {
     piece.AddComponent<Engine::BoxCollider2D>().size = {1, 1};
-    piece.AddComponent<Engine::Animator>();
+    auto& animator = piece.AddComponent<Engine::Animator>();
+    for (const auto& [name, clip] : PieceClips()) animator.AddState(name, clip);
 }
 
 void FirePieceTrigger(Engine::GameObject& piece, std::string_view trigger) {

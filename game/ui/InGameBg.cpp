@@ -19,7 +19,7 @@ constexpr int kLevelsPerScenery = 10;
 // Behind the world and every other canvas.
 constexpr int kBackdropSortingOrder = -100;
 constexpr Engine::Vec2 kCharacterSize{250, 310};
-constexpr Engine::Vec2 kCharacterPosition{-400, -790};
+constexpr Engine::Vec2 kCharacterPosition{400, -790};
 
 void Show(const Engine::Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get()) o->SetActive(shown);
