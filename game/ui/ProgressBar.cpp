@@ -86,8 +86,11 @@ void ProgressBar::PlaceMarkers() {
         auto* rect = star ? star->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
         if (rect) rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
     };
-    place(star1Image, origin.x + width * static_cast<float>(star1 * 100 / star3) / 100.0f);
-    place(star2Image, origin.x + width * static_cast<float>(star2 * 100 / star3) / 100.0f);
+    // Whole percents of the bar, as the fill moves.
+    const int percent1 = star1 * 100 / star3;
+    const int percent2 = star2 * 100 / star3;
+    place(star1Image, origin.x + width * static_cast<float>(percent1) / 100.0f);
+    place(star2Image, origin.x + width * static_cast<float>(percent2) / 100.0f);
     place(star3Image, origin.x + width - 25);
 }
 
