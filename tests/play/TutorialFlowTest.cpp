@@ -1,0 +1,115 @@
+// The first levels' tutorials as a player meets them: the lumora program, headless, on a real store
+// in a data folder, driven by input scripts and read back through its scene dump and the store.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/DataFolder.h"
+#include "platform/store/SqliteStore.h"
+
+namespace Lumora::Tests {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The centre of a cell of a 9 x 9 board on the 1080 x 1920 reference screen.
+std::string Cell(int x, int y) {
+    return std::to_string(106 + 108 * x) + " " + std::to_string(528 + 108 * y);
+}
+
+std::string Drag(double at, int ax, int ay, int bx, int by) {
+    return std::to_string(at) + " down " + Cell(ax, ay) + "\n" + std::to_string(at + 0.05) + " move " +
+           Cell(bx, by) + "\n" + std::to_string(at + 0.1) + " up " + Cell(bx, by) + "\n";
+}
+
+class TutorialFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("lumora-help-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Store(const std::map<std::string, int>& values) {
+        auto store =
+            Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath((dir_ / "data").string()));
+        for (const auto& [key, value] : values) store->SetInt(key, value);
+    }
+    std::optional<int> Stored(const std::string& key) {
+        auto store =
+            Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath((dir_ / "data").string()));
+        if (!store->HasKey(key)) return std::nullopt;
+        return store->GetInt(key);
+    }
+
+    int Run(int level, const std::string& script, double seconds) {
+        std::error_code error;
+        const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path() / "lumora";
+        std::ofstream(dir_ / "script.txt") << "0.3 down 540 1650\n0.35 up 540 1650\n" << script;
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + program.string() +
+                                    "' --headless --seed 5 --data-dir '" + (dir_ / "data").string() +
+                                    "' --scene GameScene --level " + std::to_string(level) +
+                                    " --input-script '" + (dir_ / "script.txt").string() + "' --seconds " +
+                                    std::to_string(seconds) + " --dump-scene '" +
+                                    (dir_ / "dump.json").string() + "' > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(dir_ / "dump.json");
+        dump_ = in ? json::parse(in, nullptr, false) : json();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool ActiveInHierarchy(const std::string& name) const {
+        const json* node = dump_.is_object() ? Find(dump_["objects"], name) : nullptr;
+        return node && (*node)["activeInHierarchy"].get<bool>();
+    }
+
+private:
+    static const json* Find(const json& nodes, const std::string& name) {
+        for (const json& node : nodes) {
+            if (node["name"] == name) return &node;
+            if (const json* found = Find(node["children"], name)) return found;
+        }
+        return nullptr;
+    }
+
+    fs::path dir_;
+    json dump_;
+};
+
+TEST_F(TutorialFlow, LevelOneShowsItsTutorialOnlyWhileItIsDue) {
+    ASSERT_EQ(Run(1, "", 7.5), 0);
+    EXPECT_TRUE(ActiveInHierarchy("Level1Help")) << "a first player gets the tutorial";
+    EXPECT_TRUE(ActiveInHierarchy("DialogueBox1"));
+    EXPECT_TRUE(ActiveInHierarchy("Mask1"));
+
+    Store({{"showhelp", 1}});
+    ASSERT_EQ(Run(1, "", 7.5), 0);
+    EXPECT_FALSE(ActiveInHierarchy("Level1Help")) << "done once, it is not shown again";
+    EXPECT_FALSE(ActiveInHierarchy("DialogueBox1"));
+}
+
+TEST_F(TutorialFlow, FinishingTheLevelTwoTutorialRaisesShowhelp) {
+    Store({{"showhelp", 1}});
+    // The four taught moves of level 2, each once its step has opened.
+    const std::string script =
+        Drag(7.0, 3, 3, 3, 2) + Drag(12.0, 3, 3, 3, 4) + Drag(17.0, 8, 4, 7, 4) + Drag(22.0, 8, 7, 8, 6);
+    ASSERT_EQ(Run(2, script, 27), 0);
+    EXPECT_EQ(Stored("showhelp"), 2);
+    EXPECT_FALSE(ActiveInHierarchy("DialogueBox5")) << "the closing box has gone";
+}
+
+}  // namespace
+}  // namespace Lumora::Tests
