@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/sdl/LoadedFunction.h"
 
 namespace Lumora::Platform {
 namespace {
@@ -28,12 +29,6 @@ NotifyLibrary& Library() {
     return library;
 }
 
-template <class Function>
-bool Bind(void* library, const char* name, Function& slot) {
-    slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-    return slot != nullptr;
-}
-
 }  // namespace
 
 bool DesktopNotifications::Ready() {
@@ -42,12 +37,13 @@ bool DesktopNotifications::Ready() {
     void* handle = SDL_LoadObject(kLibraryFile);
     NotifyLibrary& lib = Library();
     // The GLib calls come from the libraries the service's library itself loads.
-    ready_ = handle && Bind(handle, "notify_init", lib.init) && Bind(handle, "notify_uninit", lib.uninit) &&
-             Bind(handle, "notify_notification_new", lib.create) &&
-             Bind(handle, "notify_notification_show", lib.show) &&
-             Bind(handle, "notify_notification_close", lib.close) &&
-             Bind(handle, "g_object_unref", lib.unref) && Bind(handle, "g_error_free", lib.freeError) &&
-             lib.init(appName_);
+    ready_ = handle && BindLoadedFunction(handle, "notify_init", lib.init) &&
+             BindLoadedFunction(handle, "notify_uninit", lib.uninit) &&
+             BindLoadedFunction(handle, "notify_notification_new", lib.create) &&
+             BindLoadedFunction(handle, "notify_notification_show", lib.show) &&
+             BindLoadedFunction(handle, "notify_notification_close", lib.close) &&
+             BindLoadedFunction(handle, "g_object_unref", lib.unref) &&
+             BindLoadedFunction(handle, "g_error_free", lib.freeError) && lib.init(appName_);
     if (!ready_) {
         Engine::Log::Warning(
             std::string("Notifications: the desktop's notification service is not available (") +

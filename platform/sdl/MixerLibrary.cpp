@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/sdl/LoadedFunction.h"
 
 namespace Lumora::Platform {
 namespace {
@@ -13,9 +14,9 @@ constexpr const char* kMixerFile = "libSDL2_mixer-2.0.so.0";
 
 template <class Function>
 bool Bind(void* library, const char* name, Function& slot) {
-    slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-    if (!slot) Engine::Log::Warning(std::string("Audio disabled: the mixer has no ") + name);
-    return slot != nullptr;
+    const bool bound = BindLoadedFunction(library, name, slot);
+    if (!bound) Engine::Log::Warning(std::string("Audio disabled: the mixer has no ") + name);
+    return bound;
 }
 
 const MixerLibrary* Load() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/engine/BoundedFile.h"
+#include "platform/engine/Fnv1a.h"
 
 namespace Lumora::Tools::Sim {
 
@@ -13,8 +14,7 @@ std::optional<std::string> FileChecksum(const std::string& path, const Engine::F
     std::string error;
     const std::optional<std::string> text = Engine::ReadBoundedFile(path, limit, error);
     if (!text) return std::nullopt;
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : *text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    const std::uint64_t hash = Engine::Fnv1a64(*text);
     std::array<char, 17> hex{};
     std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(hash));
     return "fnv1a64:" + std::string(hex.data());
