@@ -42,7 +42,7 @@ const char* UsageText() {
            "  --software            use SDL's software renderer\n"
            "  --size WxH            window (or headless picture) size in pixels, default 540x960\n"
            "  --record FILE         record the seed, start state and input as a replay file\n"
-           "  --replay FILE         play a replay file back (it sets the seed, scene, size and input)\n"
+           "  --replay FILE         play a replay file back (it sets the seed, scene, level, size and input)\n"
            "  --help                show this text\n";
 }
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/FrameStats.h"
@@ -48,6 +50,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameTime = 1.0 / 60.0;
 // Without --record a session is still recorded, here in the data folder, so a crash report can name it.
 constexpr const char* kRollingReplay = "last-session.replay";
+// The replay field that keeps --level.
+constexpr std::string_view kLevelField = "level";
 // The store in the data folder did not keep every write of the run.
 constexpr int kExitProgressNotSaved = 6;
 
@@ -127,6 +131,8 @@ std::unique_ptr<Platform::ReplaySession> StartReplaySession(
         Platform::NewReplayHeader(seed, realTime ? 1.0 / Core::FrameRate::target() : host.frameTime());
     header.program = std::string(kProgramName) + " " + kProgramVersion;
     header.scene = scene;
+    // The level the level scene plays is part of what the run started from.
+    if (!options.level.empty()) header.fields.emplace_back(std::string(kLevelField), options.level);
     if (store) header.store = Platform::SnapshotStore(*store);
     std::string error;
     std::unique_ptr<Platform::ReplayRecorder> recorder =
@@ -351,6 +357,11 @@ int Run(const Options& options, Clock::time_point started) {
         RegisterAllModules(host.engine());
         std::string scene = options.scene.empty() ? StartScene(host.engine()) : options.scene;
         if (replay && !replay->header.scene.empty()) scene = replay->header.scene;
+        std::string level = options.level;
+        if (replay) {
+            const std::string* recorded = replay->header.Field(kLevelField);
+            level = recorded ? *recorded : std::string();
+        }
         const std::string replayPath = !options.replay.empty() ? options.replay
                                        : !options.record.empty()
                                            ? options.record
@@ -361,8 +372,8 @@ int Run(const Options& options, Clock::time_point started) {
             std::fprintf(stderr, "lumora: no scene named %s (scenes: %s)\n", scene.c_str(),
                          SceneNamesText(host.engine()).c_str());
             code = 2;
-        } else if (!options.level.empty() && !Game::ChooseLevel(options.level, levelError)) {
-            std::fprintf(stderr, "lumora: --level %s: %s\n", options.level.c_str(), levelError.c_str());
+        } else if (!level.empty() && !Game::ChooseLevel(level, levelError)) {
+            std::fprintf(stderr, "lumora: --level %s: %s\n", level.c_str(), levelError.c_str());
             code = 2;
         } else if (!(replaySession =
                          StartReplaySession(options, replay, host, scene, store.get(), replayPath))) {

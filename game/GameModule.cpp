@@ -1,9 +1,10 @@
 #include "game/GameModule.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <charconv>
+#include <system_error>
 
+#include "core/FileUtils.h"
 #include "game/common/BoardTemplates.h"
 #include "game/common/FlyingEffect.h"
 #include "game/common/GameManagerTemplates.h"
@@ -28,20 +29,15 @@ bool ChooseLevel(const std::string& level, std::string& error) {
     std::string file;
     if (!level.empty() &&
         std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        number = std::stoi(level);
-        if (!Engine::Resources::Exists(Common::Level::ResourcePath(number))) {
+        // A run of digits too long for a level number names no level rather than overflowing.
+        const auto [end, parsed] = std::from_chars(level.data(), level.data() + level.size(), number);
+        if (parsed != std::errc() || end != level.data() + level.size() ||
+            !Engine::Resources::Exists(Common::Level::ResourcePath(number))) {
             error = "there is no level " + level;
             return false;
         }
     } else {
-        std::ifstream in(level, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            error = "the file cannot be read";
-            return false;
-        }
-        auto loaded = Common::Level::FromJsonText(text.str(), level);
+        auto loaded = Core::FileUtils::LoadJsonFileFromDisk<Common::Level>(level);
         if (!loaded) {
             error = loaded.Error();
             return false;

@@ -115,6 +115,20 @@ TEST_F(ProgramReplay, ARecordedRunAndItsPlaybacksEndInTheSameSceneDump) {
     }
 }
 
+// The level scene's --level is part of what a run started from: without it in the file, a playback
+// would lay out the stored next level instead.
+TEST_F(ProgramReplay, ALevelSceneRunRecordsItsLevelAndPlaysItBack) {
+    ASSERT_EQ(Run("--scene GameScene --level 3 --seed 5 --frames 90 --record " + Path("level.replay") +
+                  " --dump-scene " + Path("recorded.json")),
+              0)
+        << Output();
+    EXPECT_NE(Read(dir / "level.replay").find("field level \"3\""), std::string::npos);
+    ASSERT_EQ(Run("--replay " + Path("level.replay") + " --dump-scene " + Path("played.json"), "fresh"), 0)
+        << Output();
+    EXPECT_EQ(Read(dir / "played.json"), Read(dir / "recorded.json"));
+    EXPECT_NE(Read(dir / "played.json").find("Level 3"), std::string::npos);
+}
+
 TEST_F(ProgramReplay, MalformedReplaysAndClashingOptionsAreRefused) {
     ASSERT_EQ(Run("--scene DevGallery --frames 3 --record " + Path("good.replay")), 0) << Output();
     const std::string good = Read(dir / "good.replay");
