@@ -132,8 +132,15 @@ void BM_PlayCascade(benchmark::State& state) {
             GameBoard* board = GameBoard::instance.get();
             if (board && run.Quiet() && !board->possibleSwaps.empty() && frames.size() > 30) {
                 const GameBoard::Swap swap = board->possibleSwaps.front();
-                const Engine::Vec2 from = run.CellOnScreen(board->CellIndexOf(swap.tileA.get()));
-                const Engine::Vec2 to = run.CellOnScreen(board->CellIndexOf(swap.tileB.get()));
+                const int a = board->CellIndexOf(swap.tileA.get());
+                const int b = board->CellIndexOf(swap.tileB.get());
+                // The list is from the last rest: a piece of it may have left the board since.
+                if (a < 0 || b < 0) {
+                    timed();
+                    continue;
+                }
+                const Engine::Vec2 from = run.CellOnScreen(a);
+                const Engine::Vec2 to = run.CellOnScreen(b);
                 run.host->QueueInput(Touch(from, true, true, false));
                 timed();
                 run.host->QueueInput(Touch(to, false, true, false));

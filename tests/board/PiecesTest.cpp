@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "game/common/GameConfiguration.h"
 #include "game/common/StripedCandy.h"
 #include "game/common/TilePool.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "tests/board/BoardTestSupport.h"
 
@@ -180,6 +183,22 @@ TEST_F(Pieces, PiecesScoreByTheFirstOverrideOfTheirCategory) {
                 << x;
         }
     }
+}
+
+// Every piece, element, background square and effect the pools hand out draws a picture the game
+// ships: a template naming a sprite file that is not there draws nothing, silently, on the board.
+TEST_F(Pieces, EveryPooledCopyDrawsASpriteThatShips) {
+    std::vector<std::string> missing;
+    for (const Engine::SpriteRenderer* renderer :
+         Engine::Engine::Get().FindObjectsOfType<Engine::SpriteRenderer>(true)) {
+        if (renderer->sprite.empty()) continue;
+        const std::string file = std::string(LUMORA_SOURCE_DIR) + "/resources/sprites/" + renderer->sprite;
+        if (!std::filesystem::exists(file + ".svg") && !std::filesystem::exists(file + ".png"))
+            missing.push_back(renderer->gameObject().name + ": " + renderer->sprite);
+    }
+    std::sort(missing.begin(), missing.end());
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 }  // namespace
