@@ -183,10 +183,10 @@ FileVerdict ReadStoreFile(sqlite3* database, Engine::MemoryStore& loaded, std::s
         !QueryInt(database, "PRAGMA user_version", schemaVersion) || !ReadSchema(database, schema)) {
         return failed(sqlite3_extended_errcode(database));
     }
-    if (applicationId == 0 && schemaVersion == 0 && schema.empty()) return FileVerdict::Blank;
+    const bool blank = applicationId == 0 && schemaVersion == 0 && schema.empty();
     const std::string expectedSchema = std::string("table\nentries\n") + kCreateTable + "\n";
     const bool newer = applicationId == kApplicationId && schemaVersion > kSchemaVersion;
-    if (!newer &&
+    if (!blank && !newer &&
         (applicationId != kApplicationId || schemaVersion != kSchemaVersion || schema != expectedSchema)) {
         reason = "not a store of this game";
         return FileVerdict::Damaged;
@@ -200,6 +200,9 @@ FileVerdict ReadStoreFile(sqlite3* database, Engine::MemoryStore& loaded, std::s
         reason = "damaged: " + check;
         return FileVerdict::Damaged;
     }
+    // A file with no table yet is only blank once it has passed the check: damaged pages with an
+    // empty schema would otherwise pass for a new file and fail at the first write.
+    if (blank) return FileVerdict::Blank;
     const int code = LoadEntries(database, loaded);
     if (newer) {
         // Its entries may have changed shape; whatever reads as ours is used, the file is never touched.
