@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,20 @@
 #include "platform/store/SqliteStore.h"
 
 namespace Lumora::Testing {
+
+// Seeds integers into the store of the data folder `dataDir`, as a player's earlier runs would have.
+inline void StoreInts(const std::filesystem::path& dataDir, const std::map<std::string, int>& values) {
+    std::filesystem::create_directories(dataDir);
+    auto store = Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataDir.string()));
+    for (const auto& [key, value] : values) store->SetInt(key, value);
+}
+
+// The integer a run left under `key` in the store of `dataDir`; none when the key is absent.
+inline std::optional<int> StoredInt(const std::filesystem::path& dataDir, const std::string& key) {
+    auto store = Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath(dataDir.string()));
+    if (!store->HasKey(key)) return std::nullopt;
+    return store->GetInt(key);
+}
 
 // Runs the lumora program beside the tests headless on a data folder of the test's own, as a player
 // or a replay would, and reads back its scene dumps and its store.

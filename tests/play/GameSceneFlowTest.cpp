@@ -18,9 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/DataFolder.h"
-#include "platform/store/SqliteStore.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace Lumora::Tests {
 namespace {
@@ -92,17 +91,8 @@ protected:
         fs::remove_all(dir_ / "data");
         fs::create_directories(dir_ / "data");
     }
-    void Store(const std::map<std::string, int>& values) {
-        auto store =
-            Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath((dir_ / "data").string()));
-        for (const auto& [key, value] : values) store->SetInt(key, value);
-    }
-    std::optional<int> Stored(const std::string& key) {
-        auto store =
-            Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath((dir_ / "data").string()));
-        if (!store->HasKey(key)) return std::nullopt;
-        return store->GetInt(key);
-    }
+    void Store(const std::map<std::string, int>& values) { Testing::StoreInts(dir_ / "data", values); }
+    std::optional<int> Stored(const std::string& key) { return Testing::StoredInt(dir_ / "data", key); }
 
     // A level file made from rows of cell codes (see LevelJson).
     std::string Level(const json& overrides) {

@@ -14,8 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/DataFolder.h"
-#include "platform/store/SqliteStore.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace Lumora::Tests {
 namespace {
@@ -43,17 +42,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void Store(const std::map<std::string, int>& values) {
-        auto store =
-            Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath((dir_ / "data").string()));
-        for (const auto& [key, value] : values) store->SetInt(key, value);
-    }
-    std::optional<int> Stored(const std::string& key) {
-        auto store =
-            Platform::SqliteStore::Open(Platform::DataFolder::StoreFilePath((dir_ / "data").string()));
-        if (!store->HasKey(key)) return std::nullopt;
-        return store->GetInt(key);
-    }
+    void Store(const std::map<std::string, int>& values) { Testing::StoreInts(dir_ / "data", values); }
+    std::optional<int> Stored(const std::string& key) { return Testing::StoredInt(dir_ / "data", key); }
 
     int Run(int level, const std::string& script, double seconds) {
         std::error_code error;
