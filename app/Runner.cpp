@@ -19,6 +19,7 @@
 #include "app/Modules.h"
 #include "core/FrameRate.h"
 #include "core/StoreNotice.h"
+#include "core/ToastMessage.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DeferredAudioBackend.h"
@@ -385,6 +386,7 @@ int Run(const Options& options, Clock::time_point started) {
                 CrashAfterFrames(host.engine(), *options.crashAfterFrames, options.crashKind);
             host.engine().LoadSceneNow(scene);
             Core::StoreNotice::Install();
+            Core::ToastMessage::Install();
             LateAudio lateAudio(deferredAudio);
             Session session{options, started, host, *replaySession, script, replayFrames, {}, {}, &lateAudio};
             if (window)

@@ -12,6 +12,7 @@
 #include "game/popups/MapPopupTemplates.h"
 #include "game/popups/PlayPopups.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/popups/RewardedVideoGrants.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneLayout.h"
@@ -57,6 +58,7 @@ void RegisterGameModule(Engine::Engine& engine) {
     Common::RegisterGameManagerTemplates(engine);
     Popups::RegisterRegenLevelPopup(engine);
     Popups::RegisterMapPopups(engine);
+    Popups::RegisterRewardedVideoGrants();
     Scenes::RegisterLevelScene(engine);
     Popups::RegisterSettingsPopup(engine);
     Scenes::RegisterSplashIntroScene(engine);

@@ -10,10 +10,10 @@
 #include "core/FrameworkWidgets.h"
 #include "core/Transition.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/headless/HeadlessHost.h"
+#include "tests/framework/HostTap.h"
 
 namespace {
 
@@ -40,19 +40,7 @@ protected:
     }
 
     // A press and release at a point of the 1080 x 1920 reference screen.
-    void Tap(Engine::Vec2 reference) {
-        const Engine::Vec2 at = host.ToScreen(reference);
-        Engine::InputFrame press;
-        press.pointerDown = press.pointerHeld = true;
-        press.pointerPosition = at;
-        host.QueueInput(press);
-        host.Step();
-        Engine::InputFrame release;
-        release.pointerUp = true;
-        release.pointerPosition = at;
-        host.QueueInput(release);
-        host.Step();
-    }
+    void Tap(Engine::Vec2 reference) { Testing::Tap(host, reference); }
 
     AlertPopup* OpenAlert(std::size_t index) {
         return index < scene->currentPopups.size() && scene->currentPopups[index]
