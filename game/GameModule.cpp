@@ -9,6 +9,7 @@
 #include "game/common/FlyingEffect.h"
 #include "game/common/GameManagerTemplates.h"
 #include "game/common/Level.h"
+#include "game/popups/DailyRewardTemplates.h"
 #include "game/popups/MapPopupTemplates.h"
 #include "game/popups/PlayPopups.h"
 #include "game/popups/RegenLevelPopup.h"
@@ -59,6 +60,7 @@ void RegisterGameModule(Engine::Engine& engine) {
     Popups::RegisterRegenLevelPopup(engine);
     Popups::RegisterMapPopups(engine);
     Popups::RegisterRewardedVideoGrants();
+    Popups::RegisterDailyRewardPopups(engine);
     Scenes::RegisterLevelScene(engine);
     Popups::RegisterSettingsPopup(engine);
     Scenes::RegisterSplashIntroScene(engine);

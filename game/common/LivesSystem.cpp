@@ -129,6 +129,16 @@ void LivesSystem::RefillLives() {
     StopCountdown();
 }
 
+void LivesSystem::GiveFullLives() {
+    if (!manager_ || !manager_->gameConfigLoaded) {
+        Engine::Log::Warning("Lives gift ignored: no game configuration loaded");
+        return;
+    }
+    const Engine::Store::Batch batch;
+    LivesKeys::NumLives.Set(std::max(Lives(), Config().maxLives));
+    StopCountdown();
+}
+
 void LivesSystem::StartCountdown(Seconds seconds) {
     SetTimeToNextLife(seconds);
     timeSpan = seconds;

@@ -44,6 +44,8 @@ public:
     void AddLife();
     // Up to the maximum, at the refill price whoever calls it.
     void RefillLives();
+    // Up to the maximum at no price: a reward, not a purchase.
+    void GiveFullLives();
     void StartCountdown(Seconds seconds);
     void StopCountdown();
     void SetTimeToNextLife(Seconds seconds);

@@ -63,6 +63,12 @@ inline const MomentKey DateLastSpin{"date_last_spin", MomentKey::Form::Date};
 inline const IntKey NumSpins{"num_spins", 0};
 // Absent or unreadable: the chest is ready.
 inline const MomentKey LastSpinWheelOpen{"LastSpinWheelOpen", MomentKey::Form::Ticks};
+// The day (0..6) of a bonus granted but not yet collected; absent once collected. The map offers it
+// again, so closing the game on the popup loses nothing.
+inline const IntKey DailyBonusPending{"daily_bonus_pending", 0};
+// The segment of a wheel prize paid for but not yet given; absent once given. The map gives it when
+// the game was closed during the spin.
+inline const IntKey SpinPrizePending{"spin_wheel_prize", 0};
 }  // namespace DailyBonusKeys
 
 // Reward screens: the second coin total, the seven-day calendar, one-time gifts.

@@ -4,6 +4,7 @@
 #include "core/SpriteSwapper.h"
 #include "core/StringUtils.h"
 #include "game/common/ProgressKeys.h"
+#include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SettingsPopup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -121,6 +122,12 @@ void HomeScene::OnLanguageButtonPressed() {
 
 std::string HomeScene::UpperFirst(std::string_view text) {
     return Core::StringUtils::UpperFirst(text);
+}
+
+void HomeScene::CheckDailyBonus() {
+    Invoke(
+        "CheckDailyBonus", [this] { Popups::DailyBonusPopup::CheckDailyBonus(*this); },
+        Popups::DailyBonusPopup::kCheckDelay);
 }
 
 }  // namespace Lumora::Game::Scenes

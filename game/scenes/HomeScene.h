@@ -51,6 +51,8 @@ public:
     // Shows the language panel over the menu.
     void OnLanguageButtonPressed();
     static std::string UpperFirst(std::string_view text);
+    // The map's daily-bonus check, for a home screen that offers the bonus itself.
+    void CheckDailyBonus();
 
 protected:
     void Awake() override;

@@ -3,7 +3,9 @@
 #include "core/BackgroundMusic.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
+#include "game/popups/DailyBonusPopup.h"
 #include "game/popups/PlayPopups.h"
+#include "game/popups/SpinWheelPopup.h"
 #include "game/ui/LevelAvatar.h"
 #include "game/ui/LevelButton.h"
 #include "platform/engine/Engine.h"
@@ -114,6 +116,10 @@ void LevelScene::Start() {
         music->PlayMenuBg();
     }
 
+    CheckDailyBonus();
+    // A prize paid for in a spin the game was closed during.
+    Popups::SpinWheelPopup::GivePendingPrize(*this);
+
     Invoke(
         "OpenStartGamePopup", [this] { OpenStartGamePopup(); }, kAutoPopupDelay);
     Invoke(
@@ -155,6 +161,30 @@ void LevelScene::OpenUnlockBoosterPopup() {
     if (Common::BoosterKeys::BoosterUnlock(booster).Get() != 0) return;
     boosterToUnlock = booster;
     if (GameObject* panel = unlockBoosterPopup.get()) panel->SetActive(true);
+}
+
+void LevelScene::CheckDailyBonus() {
+    Invoke(
+        "CheckDailyBonus", [this] { Popups::DailyBonusPopup::CheckDailyBonus(*this); },
+        Popups::DailyBonusPopup::kCheckDelay);
+}
+
+void LevelScene::OnSpinWheelButtonPressed() {
+    const Common::VediveVuravManager* manager = Common::VediveVuravManager::instance;
+    if (!manager) return;
+    OpenPopup<Popups::SpinWheelPopup>(
+        std::string(Popups::kSpinWheelPopup), [](Popups::SpinWheelPopup& wheel) {
+            if (const Common::VediveVuravManager* m = Common::VediveVuravManager::instance)
+                wheel.SetInfo(m->gameConfig.spinWheelItems, m->gameConfig.spinWheelCost);
+        });
+}
+
+void LevelScene::ChestClick() {
+    if (UI::ChestTimer* chest = chestTimer.get()) chest->ChestClick();
+}
+
+std::string LevelScene::MySpinWheelTimer() const {
+    return chestTimer ? UI::ChestTimer::spinTimer : std::string();
 }
 
 }  // namespace Lumora::Game::Scenes

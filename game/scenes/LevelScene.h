@@ -6,6 +6,7 @@
 #include "core/AlertPopup.h"
 #include "core/BaseScene.h"
 #include "game/popups/StartGamePopup.h"
+#include "game/ui/ChestTimer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -53,6 +54,17 @@ public:
     void OpenStartGamePopup();
     // Shows the notice of the booster the newest level brings, once.
     void OpenUnlockBoosterPopup();
+
+    // The chest on the wheel's button.
+    Engine::Ref<UI::ChestTimer> chestTimer;
+    // Half a second after it is called, grants the day's bonus when one is due.
+    void CheckDailyBonus();
+    // Opens the prize wheel, free or not; the chest does not gate it.
+    void OnSpinWheelButtonPressed();
+    // Restarts the chest's countdown.
+    void ChestClick();
+    // The chest's countdown text, empty when ready.
+    std::string MySpinWheelTimer() const;
 
     // The avatar made when the map started.
     Engine::GameObject* avatar() const { return avatar_.get(); }

@@ -14,6 +14,7 @@
 #include "game/scenes/LevelScene.h"
 #include "game/ui/BuyCoinsBar.h"
 #include "game/ui/BuyLivesBar.h"
+#include "game/ui/ChestTimer.h"
 #include "game/ui/LevelAvatar.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/MapWidgets.h"
@@ -186,6 +187,26 @@ void MakeUnlockBoosterPanel(GameObject* canvas, LevelScene& scene) {
     scene.unlockBoosterPopup = &panel;
 }
 
+// The chest on the left above the home button: it opens the prize wheel, and a strip under it counts
+// down to the next chest.
+void MakeSpinWheelButton(GameObject* canvas, LevelScene& scene) {
+    Core::AnimatedButton& button = MakePillButton("SpinWheelButton", canvas, "UI/Chest", {}, {190, 170}, "");
+    auto* rect = button.gameObject().GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->SetAnchoredPosition({120, 330});
+    auto& chest = button.gameObject().AddComponent<ChestTimer>();
+    Engine::Image& strip = MakeImage("Strip", &button.gameObject(), "UI/TimerStrip", {0, -96}, {220, 64});
+    chest.strip = &strip.gameObject();
+    chest.spinwheelTimer = &MakeValueLabel("SpinwheelTimer", &strip.gameObject(), {0, 2}, {200, 56}, 38);
+    strip.gameObject().SetActive(false);
+    scene.chestTimer = &chest;
+    WithClickSound(button);
+    Engine::Ref<LevelScene> ref(&scene);
+    button.onClick.AddListener([ref] {
+        if (LevelScene* map = ref.get()) map->OnSpinWheelButtonPressed();
+    });
+}
+
 void BuildLevelScene() {
     Core::CreateAudioManagers();
     Engine::CreateGameObject("Loader").AddComponent<Common::Loader>();
@@ -250,6 +271,7 @@ void BuildLevelScene() {
     videoRect->SetAnchoredPosition({-190, 110});
     scene.rewardedAdButton = &video.gameObject();
 
+    MakeSpinWheelButton(&canvas, scene);
     MakeUnlockBoosterPanel(&canvas, scene);
 }
 

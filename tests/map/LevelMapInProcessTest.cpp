@@ -34,6 +34,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/map/MapInProcessFixture.h"
 
 namespace Lumora::Testing {
 namespace {
@@ -42,88 +43,6 @@ namespace fs = std::filesystem;
 using Game::Common::VediveVuravManager;
 using Game::Scenes::LevelScene;
 using Game::UI::LevelButton;
-
-// The map in this process, on a real store in a folder of its own and a pinned wall clock, for what a
-// player cannot set from outside: coming back from a level just won, and a countdown to the second.
-class LevelMapInProcess : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("lumora-mapin-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Engine::Resources::SetRoot(LUMORA_SOURCE_DIR "/resources");
-        Engine::Screen::SetSize(540, 960);
-        Engine::Clock::SetUtcNow(Engine::DateTime::FromCivil(2026, 3, 14, 9, 30, 0));
-        store = Platform::SqliteStore::Open((dir / "store.db").string());
-        ASSERT_TRUE(store);
-        Engine::Store::Use(store.get());
-        host = std::make_unique<Platform::HeadlessHost>();
-        Core::RegisterCoreTemplates();
-        Game::RegisterGameModule(host->engine());
-    }
-
-    void TearDown() override {
-        host.reset();
-        Engine::Store::Use(nullptr);
-        store.reset();
-        Engine::Clock::UseSystemClock();
-        Engine::Resources::SetRoot(LUMORA_SOURCE_DIR "/resources");
-        Engine::Screen::SetSize(1080, 1920);
-        Engine::Input::SetFrame({});
-        Game::Popups::WinPopup::fromLevelComplete = false;
-        LevelButton::levelNum = 0;
-        LevelScene::boosterToUnlock = 0;
-        fs::remove_all(dir);
-    }
-
-    // Loads the map as the scene transition does; `comingBack` runs once the game manager exists,
-    // before the map's first frame.
-    void OpenMap(const std::function<void(VediveVuravManager&)>& comingBack = {}) {
-        host->engine().LoadSceneNow("LevelScene");
-        if (comingBack && VediveVuravManager::instance) comingBack(*VediveVuravManager::instance);
-    }
-    void Run(double seconds) { host->RunFor(seconds); }
-
-    Engine::GameObject* Object(const std::string& name) { return host->engine().Find(name); }
-    std::string TextOf(const std::string& name) {
-        Engine::GameObject* object = Object(name);
-        auto* text = object ? object->GetComponent<Engine::Text>() : nullptr;
-        return text ? text->text : "<missing>";
-    }
-    std::vector<std::string> OpenPopups() {
-        std::vector<std::string> names;
-        if (LevelScene* scene = LevelScene::instance.get()) {
-            for (Engine::GameObject* popup : scene->OpenPopups()) names.push_back(popup->name);
-        }
-        return names;
-    }
-    void Tap(const std::string& name) {
-        Engine::GameObject* object = Object(name);
-        ASSERT_TRUE(object) << name;
-        const Engine::Vec2 at = object->GetComponent<Engine::RectTransform>()->ScreenRect().center();
-        Engine::InputFrame press;
-        press.pointerDown = press.pointerHeld = true;
-        press.pointerPosition = at;
-        host->QueueInput(press);
-        host->Step();
-        Engine::InputFrame release;
-        release.pointerUp = true;
-        release.pointerPosition = at;
-        host->QueueInput(release);
-        host->Step();
-    }
-    // The booster notice, hidden or not.
-    static Engine::GameObject* Notice() {
-        LevelScene* scene = LevelScene::instance.get();
-        return scene ? scene->unlockBoosterPopup.get() : nullptr;
-    }
-    Engine::Vec3 PlaceOf(const std::string& name) { return Object(name)->transform().localPosition(); }
-
-    fs::path dir;
-    std::unique_ptr<Platform::SqliteStore> store;
-    std::unique_ptr<Platform::HeadlessHost> host;
-};
 
 TEST_F(LevelMapInProcess, ComingBackToTheMapOffersTheNewestLevelOrAnnouncesItsBooster) {
     const struct {
@@ -142,6 +61,7 @@ TEST_F(LevelMapInProcess, ComingBackToTheMapOffersTheNewestLevelOrAnnouncesItsBo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Store::DeleteAll();
+        Game::Common::DailyBonusKeys::DateLastPlayed.Set(Engine::Clock::Now());
         Engine::Store::SetInt("next_level", c.nextLevel);
         Game::Popups::WinPopup::fromLevelComplete = c.fromWin;
         LevelButton::levelNum = 0;

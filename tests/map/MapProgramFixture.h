@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/common/StoredFormats.h"
+#include "platform/engine/Clock.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
 
@@ -33,6 +35,8 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
+        // Today's daily bonus was given, so only what a test sets up opens by itself.
+        Seed({{"date_last_played", Game::Common::StoredFormats::WriteDayText(Engine::Clock::Now())}});
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
