@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -24,8 +25,11 @@ protected:
         std::vector<int> numbers;
         for (const auto& entry :
              std::filesystem::directory_iterator(std::string(LUMORA_SOURCE_DIR) + "/resources/Levels")) {
-            if (entry.path().extension() == ".json")
-                numbers.push_back(std::stoi(entry.path().stem().string()));
+            // The folder also holds the campaign's manifest; a level file is named by its number alone.
+            const std::string stem = entry.path().stem().string();
+            if (entry.path().extension() == ".json" && !stem.empty() &&
+                std::ranges::all_of(stem, [](unsigned char c) { return std::isdigit(c) != 0; }))
+                numbers.push_back(std::stoi(stem));
         }
         std::ranges::sort(numbers);
         return numbers;
@@ -37,7 +41,9 @@ private:
 
 TEST_F(ShippedResourcesTest, EveryLevelLoadsAndIsPlayable) {
     const auto numbers = ShippedLevelNumbers();
-    ASSERT_GE(numbers.size(), 10u);
+    // The campaign: levels 1 to at least 60, none missing.
+    ASSERT_GE(numbers.size(), 60u);
+    EXPECT_EQ(numbers.back(), static_cast<int>(numbers.size()));
     for (int number : numbers) {
         const std::string path = Level::ResourcePath(number);
         SCOPED_TRACE(path);
