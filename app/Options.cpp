@@ -23,6 +23,16 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 8192 && height <= 8192;
 }
 
+// The addresses the web layer fetches: http, https and file, with nothing after the scheme's slashes
+// left empty.
+bool IsFetchableAddress(const std::string& url) {
+    for (const char* scheme : {"http://", "https://", "file://"}) {
+        const std::size_t length = std::char_traits<char>::length(scheme);
+        if (url.size() > length && url.compare(0, length, scheme) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -42,7 +52,9 @@ const char* UsageText() {
            "  --software            use SDL's software renderer\n"
            "  --size WxH            window (or headless picture) size in pixels, default 540x960\n"
            "  --record FILE         record the seed, start state and input as a replay file\n"
-           "  --replay FILE         play a replay file back (it sets the seed, scene, level, size and input)\n"
+           "  --replay FILE         play a replay file back (it sets the seed, scene, level, size and "
+           "input)\n"
+           "  --remote-config URL   fetch the remote configuration from URL (http, https or file) this run\n"
            "  --help                show this text\n";
 }
 
@@ -75,7 +87,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" ||
                  arg == "--data-dir" || arg == "--scene" || arg == "--level" || arg == "--input-script" ||
                  arg == "--dump-scene" || arg == "--screenshot" || arg == "--record" || arg == "--replay" ||
-                 arg == "--crash-after-frames" || arg == "--crash-with") {
+                 arg == "--crash-after-frames" || arg == "--crash-with" || arg == "--remote-config") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (arg == "--seed") {
@@ -113,6 +125,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             } else if (arg == "--replay") {
                 if (v->empty()) return bad(*v);
                 options.replay = *v;
+            } else if (arg == "--remote-config") {
+                if (!IsFetchableAddress(*v)) return bad(*v);
+                options.remoteConfig = *v;
             } else if (arg == "--crash-after-frames") {
                 long frames = 0;
                 if (!ParseNumber(*v, frames) || frames < 0) return bad(*v);

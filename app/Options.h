@@ -9,6 +9,8 @@ namespace Lumora::App {
 
 inline constexpr const char* kProgramName = "lumora";
 inline constexpr const char* kProgramVersion = "0.1.0";
+// The application identifier the store knows the game by.
+inline constexpr const char* kApplicationId = "org.lumora.match3";
 
 // How a test makes the program crash on purpose.
 enum class CrashKind { Segv, Abort, Exception };
@@ -30,8 +32,9 @@ struct Options {
     bool software = false;
     int width = 540;
     int height = 960;
-    std::string record;  // replay file to write
-    std::string replay;  // replay file to play
+    std::string record;        // replay file to write
+    std::string replay;        // replay file to play
+    std::string remoteConfig;  // empty: the configured address
     bool help = false;
     // For tests of crash reports, and left out of the usage text: crash in the frame after this many.
     std::optional<long> crashAfterFrames;

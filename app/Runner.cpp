@@ -20,6 +20,7 @@
 #include "core/FrameRate.h"
 #include "core/StoreNotice.h"
 #include "core/ToastMessage.h"
+#include "platform/curl/CurlTransport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/DeferredAudioBackend.h"
@@ -43,6 +44,8 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/web/Web.h"
+#include "services/TOBUConfigs.h"
 
 namespace Lumora::App {
 namespace {
@@ -351,6 +354,14 @@ int Run(const Options& options, Clock::time_point started) {
         options.headless ? static_cast<Platform::Notifications::Backend*>(&recordedNotifications)
                          : &desktopNotifications);
 
+    // Window runs use the network; headless runs and replays read local files only, unless told an
+    // address to fetch.
+    Engine::Application::SetIdentity(kProgramVersion, kApplicationId);
+    Platform::CurlTransport network(std::string(kProgramName) + "/" + kProgramVersion);
+    const bool useNetwork = options.replay.empty() && (!options.headless || !options.remoteConfig.empty());
+    Platform::Web::UseTransport(useNetwork ? &network : nullptr);
+    Services::SetRemoteConfigOverride(options.remoteConfig);
+
     int code = 0;
     {
         Platform::HeadlessHost host(kFrameTime);
@@ -410,6 +421,7 @@ int Run(const Options& options, Clock::time_point started) {
         if (code == 0) code = kExitProgressNotSaved;
     }
     Platform::Notifications::Scheduler::UseBackend(nullptr);
+    Platform::Web::UseTransport(nullptr);
     Engine::Store::Use(nullptr);
     Platform::CrashReport::Uninstall();
     return code;

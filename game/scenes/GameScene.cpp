@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/BackgroundMusic.h"
+#include "core/PageReport.h"
 #include "core/Transition.h"
 #include "game/common/BoosterButton.h"
 #include "game/common/GameBoard.h"
@@ -41,6 +42,7 @@ void GameScene::Start() {
         const GameScene* scene = self.get();
         return !scene || (!scene->lifeTaken_ && scene->outcome_ != LevelOutcome::Won);
     };
+    Core::PageReport::Send(Core::Pagetype::playarea, LevelNum());
     BeginLevel();
 }
 
@@ -100,6 +102,7 @@ void GameScene::OnPauseButtonPressed() {
         CloseCurrentPopup();
         return;
     }
+    Core::PageReport::Send(Core::Pagetype::pause, LevelNum());
     ShowPopup<Popups::InGameSettingsPopup>(Popups::PlayPopupPaths::kInGameSettings);
 }
 
@@ -342,6 +345,7 @@ void GameScene::OpenWinPopup() {
         popup.SetScore(result.score);
         if (const UI::GameUi* shown = hud.get(); shown && shown->goalGroup) popup.SetGoals(*shown->goalGroup);
     });
+    Core::PageReport::Send(Core::Pagetype::levelcomplete, LevelNum(), Common::LivesKeys::NumCoins.Get());
 }
 
 void GameScene::TakeLife() {
@@ -366,6 +370,7 @@ void GameScene::OpenLosePopup() {
         popup.SetScore(score);
         if (const UI::GameUi* shown = hud.get(); shown && shown->goalGroup) popup.SetGoals(*shown->goalGroup);
     });
+    Core::PageReport::Send(Core::Pagetype::levelfail, LevelNum());
 }
 
 void GameScene::OpenNoMovesOrTimePopup() {

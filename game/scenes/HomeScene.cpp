@@ -1,5 +1,6 @@
 #include "game/scenes/HomeScene.h"
 
+#include "core/PageReport.h"
 #include "core/SoundManager.h"
 #include "core/SpriteSwapper.h"
 #include "core/StringUtils.h"
@@ -38,6 +39,7 @@ void HomeScene::OnDestroy() {
 }
 
 void HomeScene::Start() {
+    Core::PageReport::Send(Core::Pagetype::menu, 0);
     if (Common::ProfileKeys::EnterPlayerName.Get() != 0) {
         ShowMenu();
         SetActive(enterPlayerNamePage, false);
@@ -86,6 +88,7 @@ void HomeScene::KrishnaPage_OkayBtnClicked() {
     PlayButtonSound();
     SetActive(krishnaPage, false);
     ShowMenu();
+    Core::PageReport::Send(Core::Pagetype::menu, 0);
 }
 
 void HomeScene::OnSettingsButtonPressed() {

@@ -1,6 +1,7 @@
 #include "game/scenes/LevelScene.h"
 
 #include "core/BackgroundMusic.h"
+#include "core/PageReport.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
 #include "game/popups/DailyBonusPopup.h"
@@ -52,6 +53,7 @@ void LevelScene::OnDestroy() {
 }
 
 void LevelScene::Start() {
+    Core::PageReport::Send(Core::Pagetype::levelselection, 1);
     Engine::ScrollRect* scroll = scrollRect.get();
     if (scroll) scroll->vertical = false;
     if (rewardedAdButton) rewardedAdButton->SetActive(false);

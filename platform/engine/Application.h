@@ -24,6 +24,14 @@ public:
     static const std::string& persistentDataPath() { return persistentDataPath_; }
     static void SetPersistentDataPath(std::string path) { persistentDataPath_ = std::move(path); }
 
+    // The app's version string and application identifier; the host sets them at start-up.
+    static const std::string& version() { return version_; }
+    static const std::string& identifier() { return identifier_; }
+    static void SetIdentity(std::string version, std::string identifier) {
+        version_ = std::move(version);
+        identifier_ = std::move(identifier);
+    }
+
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
@@ -31,6 +39,8 @@ public:
 private:
     static inline bool quitRequested_ = false;
     static inline std::string persistentDataPath_;
+    static inline std::string version_;
+    static inline std::string identifier_;
 };
 
 }  // namespace Lumora::Engine
