@@ -6,6 +6,7 @@
 
 #include "core/BaseScene.h"
 #include "core/Popup.h"
+#include "core/ToastMessage.h"
 #include "core/Transition.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
@@ -393,7 +394,7 @@ void TOBUConfigs::TermsOfService() {
 }
 
 void TOBUConfigs::ShowToast(const std::string& mystr) {
-    if (hooks().showToast) hooks().showToast(mystr);
+    Core::ToastMessage::Show(mystr);
 }
 
 void TOBUConfigs::ShowMoreGames() {

@@ -65,7 +65,6 @@ public:
         std::function<void()> shareOurGame;
         std::function<void()> privacyPolicy;
         std::function<void()> termsOfService;
-        std::function<void(const std::string&)> showToast;
     };
     static Hooks& hooks();
 
