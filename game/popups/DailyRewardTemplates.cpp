@@ -6,6 +6,7 @@
 #include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/ui/MapWidgets.h"
+#include "game/ui/RewardedAds.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Math.h"
 
@@ -107,7 +108,12 @@ GameObject& BuildSpinWheelPopup(GameObject* parent) {
 
     Core::AnimatedButton& video =
         MakePillButton("WatchVideoButton", &root, "UI/ButtonBlue", {0, -540}, {560, 130}, "SpinWheelVideo");
-    WithClickSound(video);
+    auto& ads = video.gameObject().AddComponent<UI::RewardedAds>();
+    ads.rewardtype = UI::RewardedAds::RewardType::extraspin;
+    Engine::Ref<UI::RewardedAds> adsRef(&ads);
+    WithClickSound(video).onClick.AddListener([adsRef] {
+        if (UI::RewardedAds* a = adsRef.get()) a->ShowRewardedAds();
+    });
     popup.watchVideoBtn = &video.gameObject();
     video.gameObject().SetActive(false);
 
@@ -141,6 +147,7 @@ void RegisterDailyRewardPopups(Engine::Engine& engine) {
     engine.RegisterTemplate(std::string(kDailyBonusPopup), BuildDailyBonusPopup);
     engine.RegisterTemplate(std::string(kSpinWheelPopup), BuildSpinWheelPopup);
     engine.RegisterTemplate(std::string(SpinWheelPopup::kSpinWheelPrizePopup), BuildSpinWheelPrizePopup);
+    SpinWheelPopup::RegisterVideoSpin();
 }
 
 }  // namespace Lumora::Game::Popups

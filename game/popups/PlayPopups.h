@@ -6,8 +6,8 @@
 
 #include "core/AnimatedButton.h"
 #include "core/Popup.h"
-#include "game/popups/PlayPopupPaths.h"
 #include "game/common/Goal.h"
+#include "game/popups/PlayPopupPaths.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -22,7 +22,6 @@ class GameScene;
 // The popups of a level in play: its goals before play, the settings behind the pause button and the
 // exit confirmation, the award notice, the offer of more moves or time, and the win and lose popups.
 namespace Lumora::Game::Popups {
-
 
 // The level scene that opened a popup, or null.
 Scenes::GameScene* OpeningGameScene(const Core::Popup& popup);

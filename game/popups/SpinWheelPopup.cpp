@@ -9,6 +9,7 @@
 #include "game/common/RewardGrant.h"
 #include "game/common/VediveVuravManager.h"
 #include "game/scenes/LevelScene.h"
+#include "game/ui/RewardedAds.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Store.h"
@@ -131,7 +132,7 @@ void SpinWheelPopup::OnOpened() {
 
 void SpinWheelPopup::ShowAvailability() {
     const bool free = Common::DailyRules::IsFreeSpinDay(DateLastSpin.Get(), Engine::Clock::Now());
-    SetShown(watchVideoBtn, !free && rewardedVideoAvailable);
+    SetShown(watchVideoBtn, !free && UI::RewardedAds::VideoAvailable());
     if (free) {
         MakeSpinFree();
     } else {
@@ -211,12 +212,20 @@ void SpinWheelPopup::OnSpinWheelAnimationFinished() {
     if (Core::BaseScene* scene = parentScene.get()) ShowPrize(*scene, given);
 }
 
-void SpinWheelPopup::WatchVideoToEarnExtraSpin() {
-    // A video that ends while the wheel turns would take the spin paid for; it waits for no one.
-    if (isSpinning || isClosing()) return;
+bool SpinWheelPopup::WatchVideoToEarnExtraSpin() {
+    // A video that ends while the wheel turns would take the spin paid for.
+    if (isSpinning || isClosing()) return false;
     isFreeSpin = false;
     MakeSpinFree();
     Spin();
+    return true;
+}
+
+void SpinWheelPopup::RegisterVideoSpin() {
+    UI::RewardedAds::SetGrant(UI::RewardedAds::RewardType::extraspin, [](UI::RewardedAds& asker) {
+        SpinWheelPopup* popup = UI::FindInParents<SpinWheelPopup>(asker.gameObject());
+        return popup && popup->WatchVideoToEarnExtraSpin();
+    });
 }
 
 void SpinWheelPopup::Update() {

@@ -72,8 +72,6 @@ public:
 
     // The open wheel.
     static inline Engine::Ref<SpinWheelPopup> instance;
-    // Set by the ad layer once it can show a rewarded video; until then the video button stays hidden.
-    static inline bool rewardedVideoAvailable = false;
 
     Engine::Ref<Engine::Animator> wheelAnimator;
     Engine::Ref<Engine::GameObject> coinImage;
@@ -108,14 +106,17 @@ public:
     void OnCloseButtonPressed();
     // Called by the wheel when its spin has come to rest.
     void OnSpinWheelAnimationFinished();
-    // The reward of a completed video: a free spin at once, and the price sequence starts again.
-    void WatchVideoToEarnExtraSpin();
+    // The reward of a completed video: a free spin at once, and the price sequence starts again. False,
+    // giving nothing, while the wheel turns or closes.
+    bool WatchVideoToEarnExtraSpin();
 
     // The segment widgets in segment order.
     std::array<SpinWheelWidget*, SpinWheel::kSegments> Segments() const;
 
     // Gives a prize paid for in a spin the game was closed during, and shows it on `scene`.
     static void GivePendingPrize(Core::BaseScene& scene);
+    // Plugs the extra spin into the rewarded-video dispatcher.
+    static void RegisterVideoSpin();
 
 protected:
     void OnCreated() override;
