@@ -1,7 +1,10 @@
 #include "game/scenes/LevelScene.h"
 
+#include <optional>
+
 #include "core/BackgroundMusic.h"
 #include "core/PageReport.h"
+#include "game/common/BoosterAnnouncements.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
 #include "game/popups/DailyBonusPopup.h"
@@ -134,7 +137,7 @@ void LevelScene::OpenStartGamePopup() {
     if (n < 5) return;
     if (Popups::WinPopup::fromLevelComplete) {
         // These levels announce a booster instead; the flag stays for that.
-        if (n == 6 || n == 8 || n == 10 || n == 12) return;
+        if (Common::BoosterAnnouncedAt(n)) return;
         LevelButton::levelNum = n;
         OpenPopup<Popups::StartGamePopup>(std::string(MapPopups::kStartGame),
                                           [n](Popups::StartGamePopup& popup) { popup.LoadLevelData(n); });
@@ -143,23 +146,10 @@ void LevelScene::OpenStartGamePopup() {
 }
 
 void LevelScene::OpenUnlockBoosterPopup() {
-    int booster = 0;
-    switch (Common::LevelKeys::NextLevel.Get()) {
-        case 6:
-            booster = 1;
-            break;
-        case 8:
-            booster = 2;
-            break;
-        case 10:
-            booster = 3;
-            break;
-        case 12:
-            booster = 4;
-            break;
-        default:
-            return;
-    }
+    const std::optional<Common::BoosterType> announced =
+        Common::BoosterAnnouncedAt(Common::LevelKeys::NextLevel.Get());
+    if (!announced) return;
+    const int booster = Common::BoosterNumber(*announced);
     if (Common::BoosterKeys::BoosterUnlock(booster).Get() != 0) return;
     boosterToUnlock = booster;
     if (GameObject* panel = unlockBoosterPopup.get()) panel->SetActive(true);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/common/BoosterAnnouncements.h"
+#include "game/common/ProgressKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MemoryStore.h"
@@ -294,6 +296,8 @@ TEST_F(AutoplaySoak, TwoHundredLevelsKeepTheBoardRulesAndLeaveNothingBehind) {
     options.autoplayLevels = 200;
     std::ostringstream out;
     std::ostringstream err;
+    // From the first level that may offer the switch, so that every booster comes into play.
+    Game::Common::LevelKeys::NextLevel.Set(Game::Common::AnnouncementLevel(Game::Common::BoosterType::Switch));
     AutoPlayer player(host, options, out, err);
     std::vector<EngineFigures> between;
     std::map<int, EngineFigures> firstStart;
