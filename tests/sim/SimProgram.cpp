@@ -39,10 +39,16 @@ std::string ReadWholeFile(const fs::path& path) {
 }
 
 SimRun RunSimProgram(const std::vector<std::string>& args, const std::string& environment) {
+    return RunProgram("lumora-sim", args, environment);
+}
+
+SimRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& environment) {
     // Tests may run in parallel processes.
     const fs::path errFile =
-        fs::path(::testing::TempDir()) / ("lumora-sim-stderr-" + std::to_string(getpid()) + ".txt");
-    std::string command = environment + " " + Quoted(SimProgram().string());
+        fs::path(::testing::TempDir()) / (program + "-stderr-" + std::to_string(getpid()) + ".txt");
+    const fs::path binary = fs::read_symlink("/proc/self/exe").parent_path() / program;
+    std::string command = environment + " " + Quoted(binary.string());
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " 2>" + Quoted(errFile.string());
     SimRun run;

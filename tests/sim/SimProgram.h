@@ -18,6 +18,11 @@ struct SimRun {
     std::string err;
 };
 
+// Runs a program built beside the test program with `args`, each passed to it as one argument;
+// `environment` ("NAME=value ...", already quoted) goes before the program.
+SimRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& environment = "");
+
 // Runs lumora-sim with `args`, each passed to it as one argument; `environment` ("NAME=value ...",
 // already quoted) goes before the program.
 SimRun RunSimProgram(const std::vector<std::string>& args, const std::string& environment = "");

@@ -22,25 +22,11 @@
 #include "tools/sim/SimLevelScene.h"
 #include "tools/sim/SimReplay.h"
 #include "tools/sim/SimSceneDump.h"
+#include "tools/sim/ToolRuntime.h"
 
 namespace Lumora::Tools::Sim {
 
 namespace {
-
-// Diagnostics go to stderr; the board's informational lines would only clutter it.
-class QuietLog {
-public:
-    explicit QuietLog(std::ostream& err)
-        : previous_(Engine::Log::SetSink([&err](Engine::LogLevel level, std::string_view line) {
-              if (level != Engine::LogLevel::Info) err << "lumora-sim: " << line << '\n';
-          })) {}
-    ~QuietLog() { Engine::Log::SetSink(std::move(previous_)); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    Engine::Log::Sink previous_;
-};
 
 constexpr std::chrono::milliseconds kLastLockWait(2000);
 
@@ -177,7 +163,7 @@ int Play(const SimOptions& options, const SimOptions& commandLine, std::optional
 
 int RunSim(const SimOptions& commandLine, const std::string& resourceRoot, std::ostream& out,
            std::ostream& err) {
-    QuietLog log(err);
+    const QuietLog log("lumora-sim", err);
     std::optional<SimReplay> replay;
     if (!commandLine.replayFile.empty()) {
         std::string error;

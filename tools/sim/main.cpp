@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -6,18 +5,7 @@
 
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
-
-namespace {
-
-// The game's resources lie beside the program.
-std::string ResourceRootBesideProgram(const char* argv0) {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) program = std::filesystem::absolute(argv0, error);
-    return (program.parent_path() / "resources").string();
-}
-
-}  // namespace
+#include "tools/sim/ToolRuntime.h"
 
 int main(int argc, char** argv) {
     using namespace Lumora::Tools::Sim;
@@ -32,5 +20,5 @@ int main(int argc, char** argv) {
                   << SimSynopsis() << "Run lumora-sim --help for more.\n";
         return kExitUsage;
     }
-    return RunSim(*parsed.options, ResourceRootBesideProgram(argv[0]), std::cout, std::cerr);
+    return RunSim(*parsed.options, Lumora::Tools::ResourceRootBesideProgram(argv[0]), std::cout, std::cerr);
 }
