@@ -37,7 +37,10 @@ void Open(Core::BaseScene& scene, int day) {
 
 void DailyBonusWidget::Fill(const Common::DailyBonusItem& item, bool active) {
     if (Engine::Image* image = itemImage.get()) image->sprite = RewardSprite(itemSprites, item.type);
-    if (Engine::Text* text = amountText.get()) text->text = "x" + std::to_string(item.amount);
+    if (Engine::Text* text = amountText.get()) {
+        text->text = "x" + std::to_string(item.amount);
+        text->color = active ? activeTextColor : inactiveTextColor;
+    }
     if (Engine::Image* bg = bgImage.get()) bg->sprite = active ? activeBgSprite : inactiveBgSprite;
     if (Engine::GameObject* tick = tickImage.get()) tick->SetActive(active);
 }
@@ -56,7 +59,15 @@ void DailyBonusPopup::SetInfo(int day) {
     if (day < 0 || day >= length) return;
     currentType = (*rewards)[static_cast<std::size_t>(day)].type;
     currentAmount = (*rewards)[static_cast<std::size_t>(day)].amount;
+    today_ = day;
     filled_ = true;
+}
+
+void DailyBonusPopup::OnOpened() {
+    if (today_ < 0 || static_cast<std::size_t>(today_) >= items.size()) return;
+    if (DailyBonusWidget* tile = items[static_cast<std::size_t>(today_)].get()) {
+        if (auto* pop = tile->gameObject().GetComponent<Engine::Animator>()) pop->SetTrigger("Pop");
+    }
 }
 
 void DailyBonusPopup::OnButtonPressed() {

@@ -30,6 +30,9 @@ public:
     // Optional.
     Engine::Ref<Engine::GameObject> tickImage;
     Engine::Ref<Engine::Text> amountText;
+    // The amount's ink on a lit tile and on a dark one.
+    Engine::Color activeTextColor{0.29f, 0.12f, 0.42f, 1};
+    Engine::Color inactiveTextColor{1.0f, 0.88f, 0.45f, 1};
 
     void Fill(const Common::DailyBonusItem& item, bool active);
 };
@@ -50,12 +53,19 @@ public:
     void SetInfo(int day);
     // Gives today's reward once, then closes.
     void OnButtonPressed();
+    // Today's tile, once filled.
+    int today() const { return today_; }
 
     // The daily check of a screen: grants the day's bonus by the local calendar and opens the popup on
     // `scene`, or offers again a bonus granted but never collected.
     static void CheckDailyBonus(Core::BaseScene& scene);
 
+protected:
+    // Today's tile pops in.
+    void OnOpened() override;
+
 private:
+    int today_ = -1;
     bool collected_ = false;
     bool filled_ = false;
 };

@@ -37,6 +37,7 @@ DailyBonusWidget& MakeDayTile(GameObject* parent, int day, Vec2 place) {
     MakeWordLabel("DayLabel", &tile, "DailyDay" + std::to_string(day + 1), {0, 92}, {190, 56}, 34);
     widget.itemImage = &MakeImage("ItemImage", &tile, "", {0, 4}, {120, 120});
     widget.amountText = &MakeValueLabel("AmountText", &tile, {0, -86}, {190, 60}, 42, kInkGold);
+    tile.AddComponent<Engine::Animator>();
     widget.tickImage = &MakeImage("TickImage", &tile, "UI/Tick", {66, -56}, {70, 70}).gameObject();
     return widget;
 }
@@ -93,6 +94,7 @@ GameObject& BuildSpinWheelPopup(GameObject* parent) {
         &popup.blueDarkItem, &popup.greenItem, &popup.yellowItem, &popup.orangeItem,
         &popup.pinkItem,     &popup.redItem,   &popup.purpleItem, &popup.blueLightItem};
     for (int i = 0; i < SpinWheel::kSegments; ++i) *fields[i] = &MakeSegment(&wheelObject, i);
+    MakeImage("Glare", &root, "UI/SpinWheelGlare", {0, 170}, {760, 760});
     MakeImage("Hub", &root, "UI/SpinWheelHub", {0, 170}, {170, 170});
     MakeImage("Pointer", &root, "UI/SpinWheelPointer", {0, 560}, {130, 160});
 
@@ -104,6 +106,7 @@ GameObject& BuildSpinWheelPopup(GameObject* parent) {
              .gameObject();
     popup.coinImage = &MakeImage("CoinImage", &spinObject, "UI/Coin", {-50, -40}, {62, 62}).gameObject();
     popup.costText = &MakeValueLabel("CostText", &spinObject, {40, -40}, {160, 60}, 44, kInkGold);
+    popup.spinButton = &spin;
     OnClick(WithClickSound(spin), popup, &SpinWheelPopup::OnSpinButtonPressed);
 
     Core::AnimatedButton& video =
@@ -134,6 +137,7 @@ GameObject& BuildSpinWheelPrizePopup(GameObject* parent) {
     if (frame.closeButton) frame.closeButton->gameObject().SetActive(false);
     MakeImage("Glow", &root, "UI/LevelShine", {0, 110}, {420, 420});
     popup.image = &MakeImage("PrizeImage", &root, "", {0, 110}, {240, 240});
+    popup.image->gameObject().AddComponent<Engine::Animator>();
     popup.text = &MakeValueLabel("PrizeText", &root, {0, -100}, {600, 110}, 84, kInkGold);
     Core::AnimatedButton& ok =
         MakePillButton("CollectButton", &root, "UI/Button", {0, -300}, {400, 150}, "DailyCollect");

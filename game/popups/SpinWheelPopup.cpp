@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/SoundManager.h"
+#include "core/ToastMessage.h"
 #include "game/common/CoinsSystem.h"
 #include "game/common/DailyRules.h"
 #include "game/common/ProgressKeys.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Store.h"
+#include "platform/locale/Localization.h"
 
 namespace Lumora::Game::Popups {
 
@@ -165,6 +167,7 @@ void SpinWheelPopup::OnSpinButtonPressed() {
     if (isSpinning || isClosing()) return;
     if (!isFreeSpin && Common::LivesKeys::NumCoins.Get() < spinCost) {
         // Too few coins: nothing is charged and the wheel stays still.
+        Core::ToastMessage::Show(Platform::Locale::Text("SpinWheelNoCoins"));
         Close();
         return;
     }
@@ -197,6 +200,11 @@ void SpinWheelPopup::Spin() {
     }
     PlaySound(isFreeSpin ? "BoosterAward" : "CoinsPopButton");
     SetShown(watchVideoBtn, false);
+    if (Core::AnimatedButton* button = spinButton.get()) {
+        button->interactable = false;
+        if (auto* image = button->gameObject().GetComponent<Engine::Image>())
+            image->sprite = spinButtonTurningSprite;
+    }
     if (Engine::Animator* animator = wheelAnimator.get())
         animator->SetTrigger(kSegmentTriggers[static_cast<std::size_t>(selectedItem)]);
 }
@@ -253,6 +261,12 @@ void SpinWheelPopup::GivePendingPrize(Core::BaseScene& scene) {
 void SpinWheelPrizePopup::SetPrize(const Common::RewardItem& prize) {
     if (Engine::Image* picture = image.get()) picture->sprite = RewardSprite(sprites, prize.type);
     if (Engine::Text* label = text.get()) label->text = std::to_string(prize.amount);
+}
+
+void SpinWheelPrizePopup::OnOpened() {
+    if (Engine::Image* picture = image.get()) {
+        if (auto* pop = picture->gameObject().GetComponent<Engine::Animator>()) pop->SetTrigger("Pop");
+    }
 }
 
 void SpinWheelPrizePopup::OnButtonPressed() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/AnimatedButton.h"
 #include "core/BaseScene.h"
 #include "core/Popup.h"
 #include "game/common/RewardItem.h"
@@ -74,6 +75,10 @@ public:
     static inline Engine::Ref<SpinWheelPopup> instance;
 
     Engine::Ref<Engine::Animator> wheelAnimator;
+    // Greyed while the wheel turns.
+    Engine::Ref<Core::AnimatedButton> spinButton;
+    std::string spinButtonSprite = "UI/Button";
+    std::string spinButtonTurningSprite = "UI/ButtonGrey";
     Engine::Ref<Engine::GameObject> coinImage;
     Engine::Ref<Engine::Text> costText;
     // Shown instead of the price while the spin is free.
@@ -140,6 +145,10 @@ public:
 
     void SetPrize(const Common::RewardItem& prize);
     void OnButtonPressed();
+
+protected:
+    // The prize pops in.
+    void OnOpened() override;
 };
 
 }  // namespace Lumora::Game::Popups
