@@ -98,7 +98,8 @@ void RegisterLook(Engine::Engine& engine, std::string_view name, int sortingOrde
 }
 
 // How an effect plays each time the pool hands it out: a burst that pops out and fades, or a beam
-// that sweeps open along its line.
+// that sweeps open along its line. None of them turns: a turned picture is redrawn pixel by pixel
+// into a new surface on every frame by the software renderer, the slowest draw there is.
 enum class EffectLook { Burst, Beam, Wave };
 
 Engine::AnimationClip EffectClip(EffectLook look) {
@@ -111,7 +112,7 @@ Engine::AnimationClip EffectClip(EffectLook look) {
         case EffectLook::Wave:
             return {0.5f, false, true, [](float t) {
                         const float s = 0.3f + 0.9f * (1 - (1 - t) * (1 - t));
-                        return Engine::AnimationPose{{s, s}, 40 * t, 1 - t * t * t};
+                        return Engine::AnimationPose{{s, s}, 0, 1 - t * t * t};
                     }};
         case EffectLook::Burst:
             break;
@@ -119,7 +120,7 @@ Engine::AnimationClip EffectClip(EffectLook look) {
     return {0.4f, false, true, [](float t) {
                 const float u = t - 1;
                 const float s = 0.4f + 0.8f * (1 + 2.70158f * u * u * u + 1.70158f * u * u);
-                return Engine::AnimationPose{{s, s}, 30 * t, 1 - t * t};
+                return Engine::AnimationPose{{s, s}, 0, 1 - t * t};
             }};
 }
 

@@ -62,6 +62,80 @@ void FillBox(const DrawCommand& c, float& x0, float& y0, float& x1, float& y1) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
 
+SdlRenderer::~SdlRenderer() {
+    if (underlay_) SDL_DestroyTexture(underlay_);
+}
+
+std::size_t SdlRenderer::StillCommands(const Engine::DrawList& list, const SDL_Rect& viewport) {
+    hashes_.clear();
+    for (const DrawCommand& c : list.commands) hashes_.push_back(Engine::CommandHash(c));
+    const SDL_Color clear = ToSdl(list.clearColor);
+    const std::uint32_t clearKey = std::uint32_t{clear.r} << 16 | std::uint32_t{clear.g} << 8 | clear.b;
+    std::size_t still = 0;
+    if (clearKey == lastClear_ && viewport.w == lastWidth_ && viewport.h == lastHeight_) {
+        const std::size_t n = std::min(hashes_.size(), lastHashes_.size());
+        while (still < n && hashes_[still] == lastHashes_[still]) ++still;
+    }
+    // The underlay holds only commands that matched on every frame since it was made.
+    if (still < underlayCount_) underlayCount_ = 0;
+    std::swap(hashes_, lastHashes_);
+    lastClear_ = clearKey;
+    lastWidth_ = viewport.w;
+    lastHeight_ = viewport.h;
+    return still;
+}
+
+void SdlRenderer::DrawWhole(const Engine::DrawList& list, const Engine::Rect& screen,
+                            const SDL_Rect& viewport, std::size_t still) {
+    // Fewer commands than this cost less to draw than the underlay's extra copy.
+    constexpr std::size_t kWorthKeeping = 24;
+    // A few more commands settled: not worth a new underlay yet.
+    constexpr std::size_t kWorthRemaking = 16;
+    const SDL_Color clear = ToSdl(list.clearColor);
+    underlaid_ = 0;
+    if (underlayCount_ > 0 && still < underlayCount_ + kWorthRemaking) {
+        SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, underlay_, nullptr, nullptr);
+        underlaid_ = underlayCount_;
+        DrawCommands(list, screen, false, true, underlayCount_);
+        return;
+    }
+    underlayCount_ = 0;
+    if (still >= kWorthKeeping) {
+        int w = 0, h = 0;
+        if (underlay_) SDL_QueryTexture(underlay_, nullptr, nullptr, &w, &h);
+        if (underlay_ && (w != viewport.w || h != viewport.h)) {
+            SDL_DestroyTexture(underlay_);
+            underlay_ = nullptr;
+        }
+        if (!underlay_)
+            underlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          viewport.w, viewport.h);
+        if (underlay_ && SDL_SetRenderTarget(renderer_, underlay_) == 0) {
+            const std::size_t standIns = standIns_.size();
+            SDL_RenderSetViewport(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+            SDL_RenderFillRect(renderer_, nullptr);
+            DrawCommands(list, screen, false, true, 0, still);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetViewport(renderer_, &viewport);
+            // A picture still waiting for its own size would stay blurred in the underlay.
+            if (standIns_.size() == standIns) underlayCount_ = still;
+            SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, underlay_, nullptr, nullptr);
+            underlaid_ = still;
+            DrawCommands(list, screen, false, true, still);
+            return;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    DrawCommands(list, screen, false, true);
+}
+
 void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
                        const std::vector<Engine::Rect>* regions) {
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -82,11 +156,9 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
         SDL_RenderClear(renderer_);
     }
     SDL_RenderSetViewport(renderer_, &viewport);
+    const std::size_t still = StillCommands(list, viewport);
     if (!regions) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(renderer_, nullptr);
-        DrawCommands(list, screen, false, true);
+        DrawWhole(list, screen, viewport, still);
     } else {
         // Each region tests every command against itself: the commands' areas are worked out once.
         bounds_.clear();
@@ -128,11 +200,12 @@ void SdlRenderer::AddStandIns(Engine::FrameDamage::Result& damage) const {
 }
 
 void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds,
-                               bool whole) {
+                               bool whole, std::size_t first, std::size_t end) {
     // A damaged region in the top-left corner is still only a region: drawing there unclipped would
     // paint over the parts of the picture that are kept from the last frame.
     SDL_Rect current{-1, -1, -1, -1};
-    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    end = std::min(end, list.commands.size());
+    for (std::size_t i = first; i < end; ++i) {
         const DrawCommand& c = list.commands[i];
         if (!Overlaps(knownBounds ? bounds_[i] : Engine::CommandBounds(c, area.x + area.width), area))
             continue;
@@ -203,8 +276,8 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
         if (shown.width > 0 && shown.height > 0) standIns_.push_back(shown);
     }
     if (!tinted) {
-        // A missing picture still shows where it belongs.
-        Solid(placed);
+        // A missing picture still shows where it belongs; one still being made shows once it is.
+        if (!sprites_.lastPending()) Solid(placed);
         return;
     }
     tinted->Tint(ToSdl(c.color));

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/ui/DrawList.h"
@@ -16,6 +18,9 @@ namespace Lumora::Platform {
 class SdlRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Draws the whole list, or, given regions, only what lies in them (over the picture kept from
     // the previous frame).
@@ -28,11 +33,20 @@ public:
     // Adds to a partial redraw the sprites the last frame showed at stand-in sizes where the damage
     // does not already cover them, so they turn sharp once their own size is ready.
     void AddStandIns(Engine::FrameDamage::Result& damage) const;
+    // How many of the list's first commands the last whole frame took from the kept underlay.
+    std::size_t underlaid() const { return underlaid_; }
 
 private:
     // With knownBounds, bounds_ holds each command's area. `whole`: the area is the whole picture, so
     // unclipped commands need no clip rectangle.
-    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds, bool whole);
+    void DrawCommands(const Engine::DrawList& list, const Engine::Rect& area, bool knownBounds, bool whole,
+                      std::size_t first = 0, std::size_t end = SIZE_MAX);
+    // Draws the whole list, taking the commands that stood still since the last frame from the kept
+    // underlay, or keeping them there when they did.
+    void DrawWhole(const Engine::DrawList& list, const Engine::Rect& screen, const SDL_Rect& viewport,
+                   std::size_t still);
+    // The number of leading commands equal to the last frame's; drops the underlay where they differ.
+    std::size_t StillCommands(const Engine::DrawList& list, const SDL_Rect& viewport);
     static bool Overlaps(const Engine::Rect& bounds, const Engine::Rect& area);
     void Solid(const Engine::DrawCommand& c);
     void Sprite(const Engine::DrawCommand& c);
@@ -47,6 +61,14 @@ private:
     std::vector<Engine::Rect> bounds_;  // kept to spare an allocation a frame
     std::vector<Engine::Rect> standIns_;
     Engine::Rect screen_;
+    // The picture of the list's first underlayCount_ commands, kept while they stay as they are: a
+    // popup fading over a resting board then redraws only itself over one copy.
+    SDL_Texture* underlay_ = nullptr;
+    std::size_t underlayCount_ = 0;
+    std::size_t underlaid_ = 0;
+    std::vector<std::uint64_t> hashes_, lastHashes_;
+    std::uint32_t lastClear_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
 };
 
 }  // namespace Lumora::Platform

@@ -16,6 +16,13 @@ namespace Lumora::Platform {
 namespace {
 
 constexpr int kFramesBeforeRasterising = 3;
+constexpr int kWorkerPixels = 200 * 200;
+constexpr int kFullScreenPixels = 512 * 512;
+// A worker's picture is taken this many drawn frames after it was asked for, waiting if need be, so
+// what each frame shows does not depend on the machine's speed: a panel in a few frames, a backdrop
+// (five times the pixels) later.
+constexpr std::uint64_t kFramesForPanel = 4;
+constexpr std::uint64_t kFramesForBackdrop = 10;
 constexpr std::uint64_t kFramesKept = 300;
 constexpr int kMaxSide = 4096;
 // Pixels are kept on disk only for what the first screens draw, not for every size a resize makes.
@@ -38,10 +45,63 @@ std::string ReadFile(const std::string& path) {
     return in ? text.str() : std::string();
 }
 
+// Whether a texture of `have` pixels may stand in for `want` along one side: a little larger or
+// smaller scales cleanly.
+bool CloseSize(int have, int want) {
+    return have * 100 >= want * 87 && have * 100 <= want * 150;
+}
+
+// Pictures this large take a millisecond or more to rasterise: they go to a worker.
+bool Large(int width, int height) {
+    return static_cast<long>(width) * height >= kWorkerPixels;
+}
+
+// Pictures that cover most of a screen: even a smaller copy of one takes too long to make at once.
+bool FullScreen(int width, int height) {
+    return static_cast<long>(width) * height >= kFullScreenPixels;
+}
+
+// The kept pixels of that size, else the SVG rasterised (and kept when `keep`). Safe on any thread.
+SDL_Surface* RasteriseSvg(const std::string& svg, const SpritePixelCache& pixels, int width, int height,
+                          bool keep) {
+    if (svg.empty()) return nullptr;
+    if (SDL_Surface* kept = pixels.Load(svg, width, height)) return kept;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (surface && keep) pixels.Save(svg, *surface);
+    return surface;
+}
+
+// Whether every pixel is fully opaque: such a texture is copied without blending, which the
+// software renderer does far faster.
+bool Opaque(SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.Amask == 0) return true;
+    if (format.BytesPerPixel != 4) return false;
+    const bool locked = SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) == 0;
+    bool opaque = true;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & format.Amask) != format.Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (locked) SDL_UnlockSurface(&surface);
+    return opaque;
+}
+
 }  // namespace
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, entry] : entries_) {
+        for (Job& job : entry.jobs) {
+            if (SDL_Surface* surface = job.surface.get()) SDL_FreeSurface(surface);
+        }
         for (auto& [key, sized] : entry.sizes) SDL_DestroyTexture(sized.texture.texture);
     }
 }
@@ -53,6 +113,7 @@ std::size_t SpriteCache::textureCount() const {
 }
 
 TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) {
+    lastPending_ = false;
     width = std::clamp(width, 1, kMaxSide);
     height = std::clamp(height, 1, kMaxSide);
     auto it = entries_.find(sprite);
@@ -80,40 +141,94 @@ TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) 
         return &only.texture;
     }
 
+    if (!entry.jobs.empty()) {
+        TakeDueJobs(entry);
+        if (entry.missing) return nullptr;
+    }
     const std::uint64_t key = KeyOf(width, height);
     if (auto found = entry.sizes.find(key); found != entry.sizes.end()) {
         found->second.lastUsed = frame_;
         return &found->second.texture;
     }
-    if (entry.sizes.empty() || ++entry.wanted[key] >= kFramesBeforeRasterising)
-        return Rasterise(entry, width, height);
+    Wanted& wanted = entry.wanted[key];
+    if (wanted.frames == 0 || wanted.lastFrame != frame_) {
+        wanted.frames = wanted.frames > 0 && wanted.lastFrame + 1 == frame_ ? wanted.frames + 1 : 1;
+        wanted.lastFrame = frame_;
+    }
+    auto [nearest, close] = Nearest(entry, key);
+    // A size that stays is made sharp; a size far from every texture is made at once, since scaling
+    // a texture that far blurs or jags it. Sizes passing by in an animation are drawn scaled.
+    if (entry.jobs.empty() && (!close || wanted.frames >= kFramesBeforeRasterising)) {
+        if (!Large(width, height)) return Rasterise(entry, width, height);
+        StartJob(entry, width, height);
+    }
+    standInShown_ = true;
+    if (!nearest && !FullScreen(width, height)) {
+        // Meanwhile a quarter of the pixels, made at once, stands in for a panel; a backdrop is
+        // left out for those few frames instead (the scene fades in over them).
+        const int halfWidth = std::max(1, width / 2), halfHeight = std::max(1, height / 2);
+        if (!Rasterise(entry, halfWidth, halfHeight)) return nullptr;
+        nearest = &entry.sizes.at(KeyOf(halfWidth, halfHeight));
+    }
+    if (!nearest) {
+        lastPending_ = true;
+        return nullptr;
+    }
+    nearest->lastUsed = frame_;
+    return &nearest->texture;
+}
 
-    // Meanwhile the closest existing size stands in.
+std::pair<SpriteCache::Sized*, bool> SpriteCache::Nearest(Entry& entry, std::uint64_t key) {
+    const int width = WidthOf(key), height = HeightOf(key);
     Sized* best = nullptr;
     long bestDistance = 0;
+    bool bestClose = false;
     for (auto& [k, sized] : entry.sizes) {
         const long distance = std::labs(WidthOf(k) - width) + std::labs(HeightOf(k) - height);
         if (!best || distance < bestDistance) {
             best = &sized;
             bestDistance = distance;
+            bestClose = CloseSize(WidthOf(k), width) && CloseSize(HeightOf(k), height);
         }
     }
-    best->lastUsed = frame_;
-    standInShown_ = true;
-    return &best->texture;
+    return {best, bestClose};
+}
+
+void SpriteCache::StartJob(Entry& entry, int width, int height) {
+    if (entry.svgText.empty()) entry.svgText = ReadFile(entry.file);
+    // The worker gets copies: the entry may be dropped, and its text is read on this thread.
+    entry.jobs.push_back(
+        {std::async(std::launch::async,
+                    [svg = entry.svgText, pixels = pixels_, width, height, keep = frame_ < kStartUpFrames] {
+                        return RasteriseSvg(svg, pixels, width, height, keep);
+                    }),
+         KeyOf(width, height), frame_ + (FullScreen(width, height) ? kFramesForBackdrop : kFramesForPanel)});
+}
+
+void SpriteCache::TakeDueJobs(Entry& entry) {
+    for (auto job = entry.jobs.begin(); job != entry.jobs.end();) {
+        if (job->due > frame_) {
+            ++job;
+            continue;
+        }
+        SDL_Surface* surface = job->surface.get();
+        const std::uint64_t key = job->key;
+        job = entry.jobs.erase(job);
+        if (!surface) {
+            Engine::Log::Warning("Cannot load sprite " + entry.file);
+            entry.missing = true;
+            return;
+        }
+        Store(entry, key, surface);
+        if (entry.missing) return;
+    }
 }
 
 TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     SDL_Surface* surface = nullptr;
     if (entry.svg) {
         if (entry.svgText.empty()) entry.svgText = ReadFile(entry.file);
-        surface = pixels_.Load(entry.svgText, width, height);
-        if (!surface && !entry.svgText.empty()) {
-            SDL_RWops* rw = SDL_RWFromConstMem(entry.svgText.data(), static_cast<int>(entry.svgText.size()));
-            surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-            if (rw) SDL_RWclose(rw);
-            if (surface && frame_ < kStartUpFrames) pixels_.Save(entry.svgText, *surface);
-        }
+        surface = RasteriseSvg(entry.svgText, pixels_, width, height, frame_ < kStartUpFrames);
     } else {
         surface = IMG_Load(entry.file.c_str());
     }
@@ -122,9 +237,12 @@ TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
         entry.missing = true;
         return nullptr;
     }
+    return Store(entry, entry.svg ? KeyOf(width, height) : KeyOf(surface->w, surface->h), surface);
+}
+
+TintedTexture* SpriteCache::Store(Entry& entry, std::uint64_t key, SDL_Surface* surface) {
+    const bool opaque = Opaque(*surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    const int w = surface->w;
-    const int h = surface->h;
     SDL_FreeSurface(surface);
     if (!texture) {
         entry.missing = true;
@@ -132,9 +250,10 @@ TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    const std::uint64_t key = entry.svg ? KeyOf(width, height) : KeyOf(w, h);
     Sized& sized = entry.sizes[key];
+    if (sized.texture.texture) SDL_DestroyTexture(sized.texture.texture);
     sized = {{texture}, frame_};
+    sized.texture.opaque = opaque;
     entry.wanted.erase(key);
     return &sized.texture;
 }
@@ -143,8 +262,15 @@ void SpriteCache::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
     for (auto& [name, entry] : entries_) {
+        std::erase_if(entry.wanted, [&](const auto& w) { return frame_ - w.second.lastFrame > 60; });
+        // The largest size stays: it stands in cleanly for any other the next time the sprite shows.
+        const auto largest =
+            std::max_element(entry.sizes.begin(), entry.sizes.end(), [](const auto& a, const auto& b) {
+                return static_cast<long>(WidthOf(a.first)) * HeightOf(a.first) <
+                       static_cast<long>(WidthOf(b.first)) * HeightOf(b.first);
+            });
         for (auto it = entry.sizes.begin(); it != entry.sizes.end();) {
-            if (entry.sizes.size() > 1 && frame_ - it->second.lastUsed > kFramesKept) {
+            if (it != largest && frame_ - it->second.lastUsed > kFramesKept) {
                 SDL_DestroyTexture(it->second.texture.texture);
                 it = entry.sizes.erase(it);
             } else {

@@ -12,8 +12,8 @@ using namespace Lumora::Engine;
 
 class StandInRedrawTest : public Lumora::Testing::FrontendTest {};
 
-// A sprite that changes size shows its nearest texture for a few frames; the picture is drawn again
-// where it stands until its own size is ready, then a still picture is not drawn at all.
+// A sprite that changes size a little shows its nearest texture for a few frames; the picture is
+// drawn again where it stands until its own size is ready, then a still picture is not drawn at all.
 TEST_F(StandInRedrawTest, AStandInIsRedrawnUntilSharpAndAStillPictureIsNotDrawn) {
     Lumora::Platform::SdlLibraries sdl(false);
     auto target = Lumora::Platform::OffscreenTarget::Create(kWidth, kHeight);
@@ -31,7 +31,7 @@ TEST_F(StandInRedrawTest, AStandInIsRedrawnUntilSharpAndAStillPictureIsNotDrawn)
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame());
 
-    candy.transform().SetLocalScale({1.5f, 1.5f, 1});
+    candy.transform().SetLocalScale({1.1f, 1.1f, 1});
     int redrawn = 0;
     while (frame() && redrawn < 10) ++redrawn;
     EXPECT_GE(redrawn, 2) << "the stand-in was not drawn again";
