@@ -97,19 +97,23 @@ void BuildBoosterBar(GameObject& hud, UI::BoosterBar& bar, GameScene& scene) {
     std::size_t i = 0;
     Common::ForEachEnum<Common::BoosterType>([&](Common::BoosterType type) {
         const std::string name(Common::ToString(type));
-        const float x = -345 + 230 * static_cast<float>(i);
+        // The bar moves each offered button to its slot; this is the place of one offered alone.
+        const float x = UI::BoosterBar::kFirstSlotX + UI::BoosterBar::kSlotSpacing * static_cast<float>(i);
+        const float side = UI::BoosterBar::kButtonSide;
         const std::string buttonName = name + "BoosterButton";
         Core::AnimatedButton& pressable =
-            MakePlayButton(buttonName.c_str(), &row, "UI/HudSlot", {x, 0}, {210, 210}, "");
+            MakePlayButton(buttonName.c_str(), &row, "UI/HudSlot", {x, 0}, {side, side}, "");
         GameObject& object = pressable.gameObject();
-        MakeImage("Icon", &object, "Boosters/" + name, {0, 4}, {150, 150});
+        MakeImage("Icon", &object, "Boosters/" + name, {0, 4}, {side * 0.72f, side * 0.72f});
         auto& button = object.AddComponent<UI::BuyBoosterButton>();
         button.boosterType = type;
         button.gameScene = &scene;
-        GameObject& amount = MakeImage("AmountGroup", &object, "UI/Badge", {70, 70}, {80, 80}).gameObject();
-        button.amountText = &MakeValueLabel("AmountText", &amount, {0, 2}, {80, 70}, 40);
+        const Engine::Vec2 badgeAt{side / 3, side / 3};
+        const Engine::Vec2 badge{side * 0.38f, side * 0.38f};
+        GameObject& amount = MakeImage("AmountGroup", &object, "UI/Badge", badgeAt, badge).gameObject();
+        button.amountText = &MakeValueLabel("AmountText", &amount, {0, 2}, {badge.x, badge.y - 10}, 38);
         button.amountGroup = &amount;
-        button.moreGroup = &MakeImage("MoreGroup", &object, "UI/BadgeMore", {70, 70}, {80, 80}).gameObject();
+        button.moreGroup = &MakeImage("MoreGroup", &object, "UI/BadgeMore", badgeAt, badge).gameObject();
         const Engine::Ref<UI::BuyBoosterButton> ref(&button);
         pressable.onClick.AddListener([ref] {
             if (UI::BuyBoosterButton* b = ref.get()) b->OnButtonPressed();

@@ -8,6 +8,7 @@
 #include "game/scenes/GameScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace Lumora::Game::UI {
 
@@ -57,6 +58,7 @@ BuyBoosterButton* BoosterBar::button(Common::BoosterType type) const {
 
 void BoosterBar::SetData(const Common::Level& level) {
     offered_.clear();
+    int slot = 0;
     Common::ForEachEnum<Common::BoosterType>([&](Common::BoosterType type) {
         const auto it = level.availableBoosters.find(type);
         const bool offered = it != level.availableBoosters.end() && it->second;
@@ -64,7 +66,11 @@ void BoosterBar::SetData(const Common::Level& level) {
         BuyBoosterButton* shown = button(type);
         if (!shown) return;
         shown->gameObject().SetActive(offered);
-        if (offered) shown->UpdateAmount(Common::BoosterKeys::NumBoosters(type).Get());
+        if (!offered) return;
+        if (auto* place = shown->gameObject().GetComponent<Engine::RectTransform>())
+            place->SetAnchoredPosition({kFirstSlotX + kSlotSpacing * static_cast<float>(slot), 0});
+        ++slot;
+        shown->UpdateAmount(Common::BoosterKeys::NumBoosters(type).Get());
     });
 }
 

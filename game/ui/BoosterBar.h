@@ -55,6 +55,12 @@ private:
 // scene has not set them.
 class BoosterBar : public Engine::Behaviour {
 public:
+    // The offered buttons stand side by side from the left of the row, in type order, so the
+    // character at the row's right end stays clear of them however many a level offers.
+    static constexpr float kFirstSlotX = -430;
+    static constexpr float kSlotSpacing = 200;
+    static constexpr float kButtonSide = 190;
+
     std::array<Engine::Ref<BuyBoosterButton>, 4> buttons;
 
     // Shows the stored count on each button the level offers and hides the others.

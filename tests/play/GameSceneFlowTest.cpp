@@ -34,7 +34,7 @@ struct Point {
 };
 constexpr Point kAnywhere{540, 1650};
 constexpr Point kPauseButton{1010, 390};
-constexpr Point kBombBooster{425, 1780};
+constexpr Point kBombBooster{310, 1780};
 constexpr Point kNoMovesPlayButton{540, 1220};
 constexpr Point kNoMovesExitButton{540, 1390};
 
@@ -102,14 +102,15 @@ protected:
     }
 
     // Plays the level with the script for `seconds` and keeps the scene dump of its end.
-    int Run(const std::string& level, const std::string& script, double seconds) {
+    int Run(const std::string& level, const std::string& script, double seconds,
+            const std::string& extra = "") {
         std::ofstream(dir_ / "script.txt") << script;
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + ProgramPath().string() +
             "' --headless --seed 5 --data-dir '" + (dir_ / "data").string() +
             "' --scene GameScene --level '" + level + "' --input-script '" + (dir_ / "script.txt").string() +
-            "' --seconds " + std::to_string(seconds) + " --dump-scene '" + (dir_ / "dump.json").string() +
-            "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
+            "' --seconds " + std::to_string(seconds) + " " + extra + " --dump-scene '" +
+            (dir_ / "dump.json").string() + "' > '" + (dir_ / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(dir_ / "dump.json");
         dump_ = in ? json::parse(in, nullptr, false) : json();
@@ -239,6 +240,39 @@ TEST_F(GameSceneFlow, ArmingABoosterClearsTheHintAndShowsItsPrompt) {
     EXPECT_TRUE(allAtRest(pieceSizes())) << "arming took the hint away";
     EXPECT_TRUE(ActiveInHierarchy("IngameBoosterPanel"));
     EXPECT_EQ(TextOf("IngameBoosterText"), "Select a tile for the bomb:");
+}
+
+// A level offering every booster lines four buttons up beside the character on a small and a large
+// screen: nothing covers anything else and everything stays on screen.
+TEST_F(GameSceneFlow, FourBoosterButtonsLeaveTheCharacterClear) {
+    const std::string level = Level(
+        {{"id", 3},
+         {"availableBoosters", {{"Lollipop", true}, {"Bomb", true}, {"Switch", true}, {"ColorBomb", true}}}});
+    for (const char* size : {"540x960", "1080x1920"}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(Run(level, "", 0.5, std::string("--size ") + size), 0) << Output();
+        struct Box {
+            std::string name;
+            double x0, y0, x1, y1;
+        };
+        std::vector<Box> boxes;
+        for (const char* name : {"LollipopBoosterButton", "BombBoosterButton", "SwitchBoosterButton",
+                                 "ColorBombBoosterButton", "Krishna_Forest"}) {
+            const json* node = Find(name);
+            ASSERT_TRUE(node && (*node)["activeInHierarchy"].get<bool>()) << name;
+            const json& r = (*node)["rect"];
+            const double x = r["x"], y = r["y"], w = r["width"], h = r["height"];
+            boxes.push_back({name, x, y, x + w, y + h});
+            EXPECT_TRUE(x >= 0 && x + w <= 1080 && y + h <= 1920) << name << " leaves the screen";
+        }
+        for (std::size_t a = 0; a < boxes.size(); ++a) {
+            for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+                const bool overlap = boxes[a].x0 < boxes[b].x1 && boxes[b].x0 < boxes[a].x1 &&
+                                     boxes[a].y0 < boxes[b].y1 && boxes[b].y0 < boxes[a].y1;
+                EXPECT_FALSE(overlap) << boxes[a].name << " covers " << boxes[b].name;
+            }
+        }
+    }
 }
 
 TEST_F(GameSceneFlow, AWinKeepsTheBestStarsAndTheBestScore) {
