@@ -2,12 +2,14 @@
 
 #include "services/ChangeLanguages.h"
 #include "services/LocalNotificationsManager.h"
+#include "services/StartupScene.h"
 
 namespace Lumora::Services {
 
 void RegisterMetaModule(Engine::Engine& engine) {
     RegisterLanguagePanel(engine);
     RegisterLocalNotificationsManager(engine);
+    RegisterStartupScene(engine);
 }
 
 }  // namespace Lumora::Services

@@ -6,8 +6,10 @@
 
 #include "core/BaseScene.h"
 #include "core/Popup.h"
+#include "core/Settings.h"
 #include "core/ToastMessage.h"
 #include "core/Transition.h"
+#include "game/common/ProgressKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
@@ -19,16 +21,14 @@ namespace Lumora::Services {
 namespace {
 
 constexpr float kSceneFadeTime = 0.6f;
-// The document shipped with the game, so the whole flow works offline.
-constexpr const char* kShippedDocument = "RemoteConfig/Tobuvale.xml";
+// The documents shipped with the game, laid out as on the server, so the whole flow works offline.
+constexpr const char* kShippedServer = "RemoteConfig";
+constexpr const char* kShippedDocument = "/Tobuvale.xml";
+constexpr const char* kStoreDetailsPath = "/store/apps/details?id=";
 
 std::string& OverrideAddress() {
     static std::string address;
     return address;
-}
-
-bool StoredTrue(std::string_view key) {
-    return Engine::Store::GetString(key) == "true";
 }
 
 // A number that is the whole text (an int is a whole number) and nothing else.
@@ -173,10 +173,21 @@ std::string_view TOBUConfigs::MenuAdPath(GameCategory category) {
 std::string TOBUConfigs::DocumentAddress() const {
     if (!RemoteConfigOverride().empty()) return RemoteConfigOverride();
     if (!xmlLink.empty()) return xmlLink;
+    return ServerAddress() + kShippedDocument;
+}
+
+std::string TOBUConfigs::ServerAddress() const {
+    if (!serverAddress.empty()) return serverAddress;
     std::error_code error;
     const std::filesystem::path shipped =
-        std::filesystem::absolute(std::filesystem::path(Engine::Resources::Root()) / kShippedDocument, error);
+        std::filesystem::absolute(std::filesystem::path(Engine::Resources::Root()) / kShippedServer, error);
     return Platform::Web::FileUrl(shipped.lexically_normal().string());
+}
+
+std::string TOBUConfigs::StorePageAddress() {
+    const std::string host = Core::Settings::String("links/storeHost", "");
+    const std::string& id = Engine::Application::identifier();
+    return host.empty() ? "market://details?id=" + id : host + kStoreDetailsPath + id;
 }
 
 void TOBUConfigs::Awake() {
@@ -188,14 +199,15 @@ void TOBUConfigs::Awake() {
         [self = Engine::Ref<TOBUConfigs>(this)](Pagetype page, int level, int score) {
             if (self) self->RunActions(page, level, score);
         });
-    const std::string_view path = MenuAdPath(game_category);
-    MenuAdUrl = path.empty() ? std::string() : serverAddress + std::string(path);
 }
 
 void TOBUConfigs::Start() {
+    // On the first frame rather than at creation, once the scene has set the server and category.
+    const std::string_view path = MenuAdPath(game_category);
+    MenuAdUrl = path.empty() ? std::string() : ServerAddress() + std::string(path);
     currentVersionNum = Engine::Application::version();
     bundleIdentifier = Engine::Application::identifier();
-    if (!StoredTrue(useragreement)) {
+    if (!Game::Common::PromptKeys::UserAgreement.Get()) {
         Invoke(
             "ShowUserAgreement", [this] { ShowUserAgreement(); }, 1.0);
     } else {
@@ -203,6 +215,11 @@ void TOBUConfigs::Start() {
             "ShowWelcomeBonusPopup", [this] { ShowWelcomeBonusPopup(); }, loadingTime);
     }
     StartXMLDownloading();
+}
+
+void TOBUConfigs::Update() {
+    // An update popup asked for on the start-up scene opens on the first screen that can show it.
+    if (updatePopupPending && OpenPopupOnScene(kUpdateGamePopup)) updatePopupPending = false;
 }
 
 void TOBUConfigs::OnDestroy() {
@@ -225,7 +242,7 @@ void TOBUConfigs::LoadNextScene() {
 }
 
 void TOBUConfigs::ShowWelcomeBonusPopup() {
-    if (!StoredTrue(welcomeBonus) && welcomeBonusPopup) {
+    if (!Game::Common::RewardKeys::WelcomeBonus.Get() && welcomeBonusPopup) {
         if (loadingPage) loadingPage->SetActive(false);
         welcomeBonusPopup->SetActive(true);
         return;
@@ -286,7 +303,6 @@ bool TOBUConfigs::PageFlag(std::size_t index) const {
 
 void TOBUConfigs::RunActions(Pagetype page, int lvlNum, int /*lvlScore*/) {
     levelNumber = lvlNum;
-    if (updatePopupPending && OpenPopupOnScene(kUpdateGamePopup)) updatePopupPending = false;
     switch (page) {
         case Pagetype::menu:
             if (loadingPage) loadingPage->SetActive(false);

@@ -41,9 +41,6 @@ public:
     static constexpr std::string_view kRatePopup = "Popups/RatePopup";
     static constexpr std::string_view kSharePopup = "Popups/SharePopup";
     static constexpr std::string_view kUpdateGamePopup = "Popups/UpdateGamePopup";
-    // Store keys: each holds "true" once set.
-    static constexpr std::string_view welcomeBonus = "welcomeBonus";
-    static constexpr std::string_view useragreement = "useragreement";
 
     // The live object; the last one created wins.
     static inline Engine::Ref<TOBUConfigs> instance;
@@ -76,7 +73,7 @@ public:
     std::string NextSceneName = "HomeScene";
     // Empty: the document shipped with the game's resources.
     std::string xmlLink;
-    // The server the menu-ad documents' paths are added to.
+    // The server the menu-ad documents' paths are added to; empty: the game's resources.
     std::string serverAddress;
     std::string MenuAdUrl;
     std::shared_ptr<Platform::Web::WebRequest> www;
@@ -140,12 +137,18 @@ public:
 
     // The menu-ad document's path for a category; empty for a value outside the table.
     static std::string_view MenuAdPath(GameCategory category);
-    // The address fetched: xmlLink, or the document shipped with the game.
+    // The address fetched: --remote-config, else xmlLink, else the document shipped with the game.
     std::string DocumentAddress() const;
+    // The server the menu-ad paths are added to: serverAddress, else the game's own folder of them.
+    std::string ServerAddress() const;
+    // The app's page in the store: the store's host (a setting) with the details path, or the store
+    // app's own address when no host is set.
+    static std::string StorePageAddress();
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -39,10 +39,10 @@ void HomeScene::OnDestroy() {
 }
 
 void HomeScene::Start() {
-    Core::PageReport::Send(Core::Pagetype::menu, 0);
     if (Common::ProfileKeys::EnterPlayerName.Get() != 0) {
         ShowMenu();
         SetActive(enterPlayerNamePage, false);
+        Core::PageReport::Send(Core::Pagetype::menu, 0);
     } else {
         SetActive(enterPlayerNamePage, true);
         SetActive(warningImg, false);

@@ -27,22 +27,11 @@ void BuildSplashIntroScene() {
     Widgets::MakeStretched(&canvas, "Background").AddComponent<Engine::Image>().sprite = "UI/HomeBackground";
     UI::MakeImage("TitleName", &canvas, "UI/HomeTitle", {0, 380}, {940, 520}).preserveAspect = true;
 
-    GameObject& loadingObject = UI::MakeRect("Loading", &canvas, {0, -420}, {600, 300}).gameObject();
-    auto& loading = loadingObject.AddComponent<UI::Loading>();
-    // Two candies that take turns to glow, and a word with counting dots.
-    loading.legs1 = &UI::MakeImage("Legs1", &loadingObject, "Game/RedCandy", {-70, 60}, {130, 130});
-    loading.legs2 = &UI::MakeImage("Legs2", &loadingObject, "Game/YellowCandy", {70, 60}, {130, 130});
-    UI::MakeWordLabel("LoadingWord", &loadingObject, "LoadingID", {-20, -80}, {400, 80}, 52,
-                      Engine::Color::White())
-        .alignment = Engine::TextAnchor::MiddleRight;
-    Engine::Text& dots =
-        UI::MakeValueLabel("LoadingText", &loadingObject, {230, -80}, {120, 80}, 52, Engine::Color::White());
-    dots.alignment = Engine::TextAnchor::MiddleLeft;
-    loading.loadingText = &dots;
+    UI::MakeLoading("Loading", &canvas, {0, -420});
 
     auto& splash = Engine::CreateGameObject("SplashIntroScene").AddComponent<SplashIntroScene>();
-    // The one place the launch order is set: a start-up step that runs before home goes here.
-    splash.nextSceneName = std::string(kHomeScene);
+    // The one place the launch order is set: the start-up scene goes on to home.
+    splash.nextSceneName = std::string(kStartupScene);
 }
 
 }  // namespace

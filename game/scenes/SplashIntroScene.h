@@ -9,6 +9,8 @@
 namespace Lumora::Game::Scenes {
 
 inline constexpr std::string_view kSplashIntroScene = "SplashIntroScene";
+// The scene the splash leads to: the remote configuration, the agreement and the welcome gift.
+inline constexpr std::string_view kStartupScene = "StartupScene";
 
 // The first screen: shows the title while the game gets ready, then moves on to `nextSceneName`.
 class SplashIntroScene : public Engine::Behaviour {

@@ -1,5 +1,6 @@
 #include "game/ui/Loading.h"
 
+#include "game/ui/MapWidgets.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Tween.h"
 
@@ -40,6 +41,20 @@ void Loading::EnableRandomLoadingObj() {
             object->SetActive(static_cast<int>(i) == randLoadingNum);
         }
     }
+}
+
+Loading& MakeLoading(const char* name, Engine::GameObject* parent, Engine::Vec2 position) {
+    Engine::GameObject& object = MakeRect(name, parent, position, {600, 300}).gameObject();
+    auto& loading = object.AddComponent<Loading>();
+    loading.legs1 = &MakeImage("Legs1", &object, "Game/RedCandy", {-70, 60}, {130, 130});
+    loading.legs2 = &MakeImage("Legs2", &object, "Game/YellowCandy", {70, 60}, {130, 130});
+    MakeWordLabel("LoadingWord", &object, "LoadingID", {-20, -80}, {400, 80}, 52, Engine::Color::White())
+        .alignment = Engine::TextAnchor::MiddleRight;
+    Engine::Text& dots =
+        MakeValueLabel("LoadingText", &object, {230, -80}, {120, 80}, 52, Engine::Color::White());
+    dots.alignment = Engine::TextAnchor::MiddleLeft;
+    loading.loadingText = &dots;
+    return loading;
 }
 
 }  // namespace Lumora::Game::UI

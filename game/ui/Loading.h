@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -34,5 +35,9 @@ private:
     Engine::Routine CycleDots();
     Engine::Routine CrossFadeLegs();
 };
+
+// The loading animation as the start-up screens show it: two candies that take turns to glow over the
+// word with its counting dots, in a rectangle named `name` at `position`.
+Loading& MakeLoading(const char* name, Engine::GameObject* parent, Engine::Vec2 position);
 
 }  // namespace Lumora::Game::UI

@@ -203,10 +203,15 @@ TEST_F(HomeScreenTest, HelpAndAboutOpenAlertsOverTheSettings) {
     }
 }
 
-TEST_F(HomeScreenTest, ALaunchWithoutASceneShowsTheSplashThenHome) {
+TEST_F(HomeScreenTest, ALaunchWithoutASceneShowsTheSplashThenTheStartupThenHome) {
     ASSERT_EQ(Run("--frames 2 --dump-scene " + PathArg("splash.json")), 0) << Output();
     EXPECT_EQ(Dump("splash.json")["scene"], "SplashIntroScene");
-    ASSERT_EQ(Run("--seconds 4 --dump-scene " + PathArg("home.json")), 0) << Output();
+    ASSERT_EQ(Run("--seconds 4 --dump-scene " + PathArg("startup.json")), 0) << Output();
+    EXPECT_EQ(Dump("startup.json")["scene"], "StartupScene");
+    // A player who has accepted the agreement and taken the welcome gift goes on to home.
+    OpenStore()->SetString("useragreement", "true");
+    OpenStore()->SetString("welcomeBonus", "true");
+    ASSERT_EQ(Run("--seconds 7 --dump-scene " + PathArg("home.json")), 0) << Output();
     const json home = Dump("home.json");
     EXPECT_EQ(home["scene"], "HomeScene");
     EXPECT_TRUE(Shown(home, "Canvas/EnterPlayerNamePage"));

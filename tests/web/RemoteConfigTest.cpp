@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         NetworkTest::SetUp();
         Engine::Store::Use(&store);
-        store.SetString(TOBUConfigs::useragreement, "true");
+        store.SetString("useragreement", "true");
         Engine::Application::SetPersistentDataPath(folder.Path().string());
         Engine::Application::SetIdentity("1.0", "org.lumora.test");
         std::string error;
@@ -171,7 +171,7 @@ class PageReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Store::Use(&store);
-        store.SetString(TOBUConfigs::useragreement, "true");
+        store.SetString("useragreement", "true");
         for (const std::string_view path : {TOBUConfigs::kRatePopup, TOBUConfigs::kSharePopup}) {
             host.engine().RegisterTemplate(
                 std::string(path), [path](Engine::GameObject* parent) -> Engine::GameObject& {
