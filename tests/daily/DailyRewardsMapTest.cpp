@@ -10,6 +10,7 @@
 #include "game/common/RewardGrant.h"
 #include "game/common/VediveVuravManager.h"
 #include "game/popups/SpinWheelPopup.h"
+#include "game/ui/RewardedAds.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Store.h"
@@ -190,7 +191,14 @@ TEST_F(DailyRewardsOnTheMap, SpinsAreFreeThenRiseInPriceUntilTheNextDay) {
         SpinWheelPopup* wheel = OpenWheel();
         ASSERT_TRUE(wheel);
         if (s.video) {
-            ASSERT_TRUE(wheel->WatchVideoToEarnExtraSpin());
+            // The video button asks the dispatcher; the finished video spins at once.
+            Engine::GameObject* button = wheel->watchVideoBtn.get();
+            auto* ads = button ? button->GetComponent<Game::UI::RewardedAds>() : nullptr;
+            ASSERT_TRUE(ads);
+            ads->ShowRewardedAds();
+            Game::UI::RewardedAds::RewardEarned();
+            EXPECT_TRUE(wheel->isSpinning);
+            EXPECT_FALSE(wheel->WatchVideoToEarnExtraSpin()) << "a second video while it turns gives nothing";
             Run(SpinWheel::kSpinTime + 0.2);
         } else {
             EXPECT_EQ(Shown("FreeText"), s.price == 0);
