@@ -12,6 +12,10 @@
 #include "core/CoreTemplates.h"
 #include "core/Transition.h"
 #include "game/GameModule.h"
+#include "game/common/StoredFormats.h"
+#include "game/popups/SpinWheelPopup.h"
+#include "game/scenes/LevelScene.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/MemoryStore.h"
@@ -67,6 +71,8 @@ struct MapRun {
         store.SetInt("next_level", 60);
         for (int level = 1; level < 60; ++level)
             store.SetInt("level_stars_" + std::to_string(level), level % 3 + 1);
+        // Today's daily bonus was given, so no popup covers the map.
+        store.SetString("date_last_played", Game::Common::StoredFormats::WriteDayText(Engine::Clock::Now()));
         host = std::make_unique<Platform::HeadlessHost>();
         Core::RegisterCoreTemplates();
         Game::RegisterGameModule(host->engine());
@@ -158,6 +164,35 @@ void BM_MapFling(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = frames.back();
 }
+// The prize wheel over the map through one whole spin: 760 units of wheel with its eight prizes turning
+// every frame. Counters: update + render per frame.
+void BM_SpinWheelTurn(benchmark::State& state) {
+    std::vector<double> frames;
+    for (auto _ : state) {
+        MapRun run;
+        run.host->engine().LoadSceneNow("LevelScene");
+        for (int frame = 0; frame < 30; ++frame) run.Frame();
+        Game::Scenes::LevelScene::instance->OnSpinWheelButtonPressed();
+        for (int frame = 0; frame < 30; ++frame) run.Frame();
+        Game::Popups::SpinWheelPopup::instance->OnSpinButtonPressed();
+        frames.clear();
+        const int spinFrames = static_cast<int>(Game::Popups::SpinWheel::kSpinTime * 60);
+        for (int frame = 0; frame < spinFrames; ++frame) {
+            const auto start = Clock::now();
+            run.Frame();
+            frames.push_back(MillisecondsSince(start));
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+}
+BENCHMARK(BM_SpinWheelTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_MapFling)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
