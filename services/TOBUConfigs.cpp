@@ -253,8 +253,9 @@ void TOBUConfigs::ShowWelcomeBonusPopup() {
 // ----- the download -----
 
 void TOBUConfigs::StartXMLDownloading() {
-    StopAllRoutines();
-    StartRoutine(DownloadXMLFromServer(0));
+    // A fetch started again replaces the one in flight; other work of this object goes on.
+    StopRoutine(download_);
+    download_ = StartRoutine(DownloadXMLFromServer(0));
 }
 
 Engine::Routine TOBUConfigs::DownloadXMLFromServer(float) {

@@ -153,6 +153,8 @@ protected:
 
 private:
     bool PageFlag(std::size_t index) const;
+
+    Engine::RoutineHandle download_;
     // Opens a popup by path on the active scene's controller; false when there is none to open it on.
     static bool OpenPopupOnScene(std::string_view path);
 };

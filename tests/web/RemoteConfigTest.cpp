@@ -11,6 +11,7 @@
 #include "platform/engine/Store.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "services/StartupScene.h"
 #include "services/TOBUConfigs.h"
 #include "tests/store/StoreTestSupport.h"
 #include "tests/web/WebTestSupport.h"
@@ -255,6 +256,25 @@ TEST_F(PageReportTest, RateAndSharePopupsOpenASecondAfterTheirLevels) {
         while (!scene->OpenPopups().empty()) scene->ClosePopup();
         host.RunFor(0.5);
     }
+}
+
+TEST_F(PageReportTest, TheUpdatePopupOpensOnTheScreenAndLeadsToTheStorePage) {
+    Services::RegisterStartupScene(host.engine());
+    Engine::Application::SetIdentity("1.0", "org.lumora.test");
+    configs->currentVersionNum = "1.0";
+    configs->armv7Num = "1.1";
+    configs->armv64Num = "1.2";
+    configs->ShowGameUpdatePopup();
+    host.Step(2);
+    ASSERT_EQ(OpenPopupNames(), std::vector<std::string>{"UpdateGamePopup"});
+    EXPECT_FALSE(configs->updatePopupPending);
+    auto* popup = scene->OpenPopups().front()->GetComponent<Services::UpdateGamePopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->OkayBtnClicked();
+    EXPECT_EQ(Engine::Application::openedUrls().back(), "market://details?id=org.lumora.test");
+    host.RunFor(1);
+    EXPECT_TRUE(OpenPopupNames().empty());
+    Engine::Application::SetIdentity({}, {});
 }
 
 }  // namespace
