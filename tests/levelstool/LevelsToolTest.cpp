@@ -36,7 +36,7 @@ json Tile(const std::string& type, const std::string& value, const std::string& 
     return {{"$type", "Lumora.Game.Common." + type}, {"elementType", element}, {"type", value}};
 }
 
-json Goal(const std::string& type, json fields) {
+json Goal(const std::string& type, const json& fields) {
     json goal = {{"$type", "Lumora.Game.Common." + type}};
     goal.update(fields);
     return goal;

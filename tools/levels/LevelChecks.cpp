@@ -33,7 +33,8 @@ public:
     explicit Layout(const Level& level) : level_(level) {}
 
     const LevelTile* At(int x, int y) const {
-        const auto index = static_cast<std::size_t>(x + y * level_.width);
+        const std::size_t index = static_cast<std::size_t>(x) +
+                                  static_cast<std::size_t>(y) * static_cast<std::size_t>(level_.width);
         return index < level_.tiles.size() ? level_.tiles[index].get() : nullptr;
     }
     bool IsHole(int x, int y) const { return dynamic_cast<const HoleTile*>(At(x, y)) != nullptr; }
@@ -220,7 +221,8 @@ void CheckGoals(const Level& level, const Supply& supply, std::vector<LevelFault
         const Goal& goal = *level.goals[i];
         const std::string name = GoalName(i, goal);
         const auto unmet = [&](const std::string& why) {
-            Add(faults, "goal", name + " cannot be met: " + why);
+            std::string message = name + " cannot be met: ";
+            Add(faults, "goal", message.append(why));
         };
         const auto askedFor = [&](int amount) {
             if (amount >= 1) return true;
