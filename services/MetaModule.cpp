@@ -2,6 +2,7 @@
 
 #include "services/ChangeLanguages.h"
 #include "services/LocalNotificationsManager.h"
+#include "services/RewardScreens.h"
 #include "services/StartupScene.h"
 
 namespace Lumora::Services {
@@ -9,6 +10,7 @@ namespace Lumora::Services {
 void RegisterMetaModule(Engine::Engine& engine) {
     RegisterLanguagePanel(engine);
     RegisterLocalNotificationsManager(engine);
+    RegisterRewardScreens(engine);
     RegisterStartupScene(engine);
 }
 

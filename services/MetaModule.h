@@ -4,7 +4,7 @@
 
 namespace Lumora::Services {
 
-// The meta game's services: the language panel and the reminders.
+// The meta game's services: the language panel, the reminders and the reward pages.
 void RegisterMetaModule(Engine::Engine& engine);
 
 }  // namespace Lumora::Services

@@ -37,9 +37,7 @@ void Show(const Engine::Ref<Engine::Text>& label, std::string text) {
 
 // "{0}" in a word of the table, replaced.
 std::string Format(std::string_view wordId, const std::string& value) {
-    std::string text = UI::Word(wordId);
-    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-    return text;
+    return UI::FormatWord(wordId, value);
 }
 
 Common::VediveVuravManager* Manager() {

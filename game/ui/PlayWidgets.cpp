@@ -29,4 +29,10 @@ const std::string& Word(std::string_view wordId) {
     return Platform::Locale::Text(wordId);
 }
 
+std::string FormatWord(std::string_view wordId, std::string_view value) {
+    std::string text = Word(wordId);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
 }  // namespace Lumora::Game::UI

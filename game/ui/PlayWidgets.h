@@ -37,5 +37,7 @@ Engine::Image& Tinted(Engine::Image& image, Engine::Color color);
 
 // The word of the table in the current language.
 const std::string& Word(std::string_view wordId);
+// The word with its "{0}" replaced by `value`.
+std::string FormatWord(std::string_view wordId, std::string_view value);
 
 }  // namespace Lumora::Game::UI

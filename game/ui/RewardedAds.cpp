@@ -24,12 +24,12 @@ struct RewardInfo {
 };
 
 constexpr std::array<RewardInfo, RewardedAds::kRewardTypeCount> kRewards{{
-    {RewardType::coins, "coins", "VideoCoinsAddedID"},
+    {RewardType::coins, "coins", "rewards.videoCoinsAdded"},
     {RewardType::extramovesortime, "extramovesortime", ""},
-    {RewardType::extraLives, "extraLives", "VideoExtraLifeAddedID"},
+    {RewardType::extraLives, "extraLives", "rewards.videoExtraLifeAdded"},
     {RewardType::lcdoublescore, "lcdoublescore", ""},
-    {RewardType::extrabooster, "extrabooster", "VideoExtraBoosterAddedID"},
-    {RewardType::extraspin, "extraspin", "VideoExtraSpinID"},
+    {RewardType::extrabooster, "extrabooster", "rewards.videoExtraBoosterAdded"},
+    {RewardType::extraspin, "extraspin", "rewards.videoExtraSpin"},
 }};
 
 constexpr bool TableFollowsEnum() {
