@@ -104,6 +104,7 @@ void RewardPopup::OnButtonClicked(std::string_view BtnName) {
             PlaySound("Error");
             return;
         }
+        Engine::Log::Info("Social reward: opened " + link);
         PlaySound("CoinsPopButton");
         service.key.Set(true);
         Game::Common::GameEnums::TotalCoins.Add(SocialAmounts[i]);
