@@ -9,6 +9,7 @@
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EnumTable.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -35,13 +36,8 @@ constexpr std::array<Prize, ScratchCard::kCardTypeCount> kPrizes{{
     {ScratchCard::cardType::Lives, "UI/Heart", BoosterType::Lollipop},
 }};
 
-constexpr bool PrizesFollowEnum() {
-    for (std::size_t i = 0; i < kPrizes.size(); ++i) {
-        if (static_cast<std::size_t>(kPrizes[i].type) != i) return false;
-    }
-    return true;
-}
-static_assert(PrizesFollowEnum(), "kPrizes must list every cardType in enum order");
+static_assert(Engine::ListsEnumInOrder<&Prize::type>(kPrizes),
+              "kPrizes must list every cardType in enum order");
 
 int PickFrom(const std::vector<int>& values) {
     if (values.empty()) return 0;

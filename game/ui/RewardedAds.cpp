@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/ToastMessage.h"
 #include "game/common/ProgressKeys.h"
+#include "platform/engine/EnumTable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/locale/Localization.h"
@@ -32,13 +33,8 @@ constexpr std::array<RewardInfo, RewardedAds::kRewardTypeCount> kRewards{{
     {RewardType::extraspin, "extraspin", "rewards.videoExtraSpin"},
 }};
 
-constexpr bool TableFollowsEnum() {
-    for (std::size_t i = 0; i < kRewards.size(); ++i) {
-        if (static_cast<std::size_t>(kRewards[i].type) != i) return false;
-    }
-    return true;
-}
-static_assert(TableFollowsEnum(), "kRewards must list every RewardType in enum order");
+static_assert(Engine::ListsEnumInOrder<&RewardInfo::type>(kRewards),
+              "kRewards must list every RewardType in enum order");
 
 const RewardInfo* Info(RewardType type) {
     const auto index = static_cast<std::size_t>(type);

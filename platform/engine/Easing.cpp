@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/EnumTable.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 
@@ -126,13 +127,7 @@ constexpr std::array kTable = {
     Entry{Ease::InOutElastic, "easeInOutElastic", InOutElastic},
 };
 
-constexpr bool TableFollowsEnum() {
-    for (std::size_t i = 0; i < kTable.size(); ++i) {
-        if (static_cast<std::size_t>(kTable[i].ease) != i) return false;
-    }
-    return true;
-}
-static_assert(TableFollowsEnum(), "easing table must list every Ease in enum order");
+static_assert(ListsEnumInOrder<&Entry::ease>(kTable), "easing table must list every Ease in enum order");
 
 }  // namespace
 
