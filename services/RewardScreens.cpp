@@ -134,6 +134,7 @@ GameObject& BuildWelcomeBonus(GameObject* parent) {
         MakeValueLabel("AmountText", &amountRow, {50, 0}, {260, 100}, 70, Game::UI::kInkGold);
     amount.alignment = Engine::TextAnchor::MiddleLeft;
     amount.text = std::to_string(gift.welcomeBonusAmount);
+    gift.amountText = &amount;
 
     GameObject& burst = MakeRect("CoinParticles", &root, {0, 200}, {10, 10}).gameObject();
     auto& particles = burst.AddComponent<Engine::ParticleSystem>();

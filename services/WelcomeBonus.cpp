@@ -8,6 +8,7 @@
 #include "game/ui/PlayWidgets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "services/TOBUConfigs.h"
 
 namespace Lumora::Services {
 
@@ -21,8 +22,22 @@ bool WelcomeBonus::Due() {
     return !Game::Common::RewardKeys::WelcomeBonus.Get();
 }
 
+void WelcomeBonus::FollowConfiguration() {
+    const TOBUConfigs* configs = TOBUConfigs::instance.get();
+    if (!configs) return;
+    welcomeBonusAmount = configs->WelcomeBonus;
+    nextSceneName = configs->NextSceneName;
+    if (configs->loadingPage) loadingPage = configs->loadingPage;
+}
+
+void WelcomeBonus::OnEnable() {
+    FollowConfiguration();
+    if (Engine::Text* label = amountText.get()) label->text = std::to_string(welcomeBonusAmount);
+}
+
 bool WelcomeBonus::Grant() {
     if (!Due()) return false;
+    FollowConfiguration();
     Game::Common::RewardKeys::WelcomeBonus.Set(true);
     Game::Common::GameEnums::TotalCoins.Add(welcomeBonusAmount);
     granted_ = true;
@@ -51,6 +66,7 @@ void WelcomeBonus::DisablePopup() {
     if (leaving_) return;
     leaving_ = true;
     CancelInvoke("DisablePopup");
+    FollowConfiguration();
     gameObject().SetActive(false);
     if (Engine::GameObject* loading = loadingPage.get()) loading->SetActive(true);
     if (!nextSceneName.empty() && Engine::Engine::Get().HasScene(nextSceneName))

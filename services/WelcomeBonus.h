@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Lumora::Services {
 
@@ -21,18 +22,26 @@ public:
     static bool Due();
 
     Engine::Ref<Engine::ParticleSystem> coinParticles;
-    // Set by the scene that places the page.
+    // The start-up scene's remote configuration gives the amount, the loading page and the next
+    // scene; without one these hold.
     int welcomeBonusAmount = kDefaultAmount;
     std::string nextSceneName = "HomeScene";
     Engine::Ref<Engine::GameObject> loadingPage;
+    Engine::Ref<Engine::Text> amountText;
 
     void TakeBounusBtn();
     void OkaybtnClicked();
     void DisablePopup();
 
+protected:
+    void OnEnable() override;
+
 private:
     // False when the gift was already taken.
     bool Grant();
+
+    // Takes what the remote configuration says, when there is one.
+    void FollowConfiguration();
 
     bool granted_ = false;
     bool leaving_ = false;

@@ -70,6 +70,26 @@ TEST_F(RewardScreensFlowTest, TheWelcomeGiftIsGrantedOnceHoweverItIsPressedThenH
     EXPECT_EQ(Stored("coins"), 100);
 }
 
+TEST_F(RewardScreensFlowTest, TheStartUpSceneShowsTheGiftOnTheWayHomeOnce) {
+    OpenStore()->SetString("useragreement", "true");
+    const auto start = [this](const std::string& script, double seconds) {
+        EXPECT_EQ(Run("--scene StartupScene --input-script " + Script("start.txt", script) + " --seconds " +
+                      std::to_string(seconds) + " --dump-scene " + PathArg("start.json")),
+                  0)
+            << Output();
+        return Dump("start.json");
+    };
+    const json shown = start("", 3.6);
+    EXPECT_TRUE(Shown(shown, "Canvas/WelcomeBonus"));
+    const json home = start(Tap(3.8, kTake), 6.0);
+    EXPECT_EQ(home["scene"], "HomeScene");
+    EXPECT_EQ(Stored("coins"), 100);
+    EXPECT_EQ(ShownToast(home), "100Coins added Successfully.");
+    const json later = start("", 4.5);
+    EXPECT_EQ(later["scene"], "HomeScene") << "never again once taken";
+    EXPECT_EQ(Stored("coins"), 100);
+}
+
 TEST_F(RewardScreensFlowTest, ASocialRewardPaysOnceForAPageThatOpensAndNothingForAnotherAddress) {
     std::filesystem::create_directories(DataDir());
     std::ofstream(DataDir() / "settings.json")
