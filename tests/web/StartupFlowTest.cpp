@@ -16,6 +16,11 @@ constexpr const char* kTapAccept = "1.5 down 540 1360\n1.6 up 540 1360\n";
 
 class StartupFlowTest : public ProgramTest {
 protected:
+    // A player who took the welcome gift: its page, on the way home, has tests of its own.
+    void SetUp() override {
+        ProgramTest::SetUp();
+        OpenStore()->SetString("welcomeBonus", "true");
+    }
     json RunStartup(double seconds, const std::string& script = "", const std::string& extra = "") {
         std::string arguments = "--scene StartupScene --seconds " + std::to_string(seconds) +
                                 " --dump-scene " + PathArg("dump.json") + " " + extra;
