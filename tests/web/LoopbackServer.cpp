@@ -137,7 +137,7 @@ void LoopbackServer::Answer(int client) {
         case Delivery::Chunked: {
             head += "Transfer-Encoding: chunked\r\n\r\n";
             if (!SendAll(client, head)) return;
-            constexpr std::size_t kChunk = 64 * 1024;
+            constexpr std::size_t kChunk = std::size_t{64} * 1024;
             for (std::size_t at = 0; at < reply.body.size() && !stop_; at += kChunk) {
                 const std::string piece = reply.body.substr(at, kChunk);
                 char size[32];
