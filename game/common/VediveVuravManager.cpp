@@ -1,5 +1,6 @@
 #include "game/common/VediveVuravManager.h"
 
+#include "core/AdjustCanvasToResolution.h"
 #include "core/FileUtils.h"
 #include "game/common/CoinsSystem.h"
 #include "game/common/LivesSystem.h"
@@ -24,10 +25,17 @@ void VediveVuravManager::Awake() {
     if (registered) LivesSystem::instance = livesSystem;
     LoadConfiguration();
     WriteFirstRunDefaults();
+    // Canvases made from now on take their scaling for this screen from the configuration.
+    if (registered && gameConfigLoaded) {
+        Core::AdjustCanvasToResolution::SetScalingSource(
+            [this](int width, int height) { return gameConfig.GetCanvasScalingMatch(width, height); });
+    }
 }
 
 void VediveVuravManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    Core::AdjustCanvasToResolution::SetScalingSource({});
 }
 
 void VediveVuravManager::LoadConfiguration() {

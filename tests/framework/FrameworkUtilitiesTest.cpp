@@ -32,13 +32,18 @@ TEST(FrameworkUtilities, CanvasMatchComesFromTheInstalledSourceForTheScreenSize)
         return &canvas;
     };
     Core::AdjustCanvasToResolution::SetScalingSource({});
-    EXPECT_EQ(makeCanvas()->matchWidthOrHeight, 0.3f);  // no configuration yet: left alone
+    Engine::Screen::SetSize(1080, 1920);
+    Engine::Canvas* early = makeCanvas();
+    EXPECT_EQ(early->matchWidthOrHeight, 0.3f);  // no configuration yet: left alone
 
     std::vector<std::pair<int, int>> asked;
     Core::AdjustCanvasToResolution::SetScalingSource([&](int w, int h) {
         asked.emplace_back(w, h);
         return w == 768 ? 1.0f : 0.5f;
     });
+    // A canvas made before the configuration (the first scene's) takes it when it is installed.
+    EXPECT_EQ(early->matchWidthOrHeight, 0.5f);
+    asked.clear();
     Engine::Screen::SetSize(768, 1024);
     EXPECT_EQ(makeCanvas()->matchWidthOrHeight, 1.0f);
     Engine::Screen::SetSize(1080, 1920);
