@@ -25,7 +25,7 @@ IntKey LevelStars(int level);  // "level_stars_" + N, 0..3
 IntKey LevelScore(int level);  // "level_score_" + N
 // The highest level the player may start, never below 1.
 int NewestOpenLevel();
-// Levels whose stars the progress reset clears.
+// Levels whose stars the progress reset clears at the least; it also clears every shipped level.
 inline constexpr int kResetLevelCount = 30;
 }  // namespace LevelKeys
 

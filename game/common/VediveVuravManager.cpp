@@ -3,10 +3,12 @@
 #include "core/AdjustCanvasToResolution.h"
 #include "core/FileUtils.h"
 #include "game/common/CoinsSystem.h"
+#include "game/common/Level.h"
 #include "game/common/LivesSystem.h"
 #include "game/common/ProgressKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Store.h"
 
 namespace Lumora::Game::Common {
@@ -64,7 +66,13 @@ void VediveVuravManager::ResetProgress() {
     // Whole or not at all: a crash must not leave stars on levels the reset has locked again.
     const Engine::Store::Batch batch;
     LevelKeys::NextLevel.Set(0);
-    for (int level = 1; level <= LevelKeys::kResetLevelCount; ++level) LevelKeys::LevelStars(level).Delete();
+    // Every level of the campaign, and never fewer than the first thirty: a star left on a later
+    // level would show again once the player reaches it anew.
+    for (int level = 1;
+         level <= LevelKeys::kResetLevelCount || Engine::Resources::Exists(Level::ResourcePath(level));
+         ++level) {
+        LevelKeys::LevelStars(level).Delete();
+    }
 }
 
 }  // namespace Lumora::Game::Common

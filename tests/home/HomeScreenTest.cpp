@@ -141,7 +141,8 @@ TEST_F(HomeScreenTest, TheProgressResetLocksTheLevelsAndKeepsEverythingElse) {
             store->SetInt("level_stars_" + std::to_string(level), 3);
             store->SetInt("level_score_" + std::to_string(level), 1000 * level);
         }
-        store->SetInt("level_stars_31", 2);
+        store->SetInt("level_stars_45", 2);
+        store->SetInt("level_stars_1000", 2);
         store->SetInt("num_coins", 1234);
         store->SetInt("num_lives", 3);
         store->SetInt("num_boosters_1", 2);
@@ -159,7 +160,8 @@ TEST_F(HomeScreenTest, TheProgressResetLocksTheLevelsAndKeepsEverythingElse) {
         EXPECT_FALSE(store->HasKey("level_stars_" + std::to_string(level)));
         EXPECT_EQ(store->GetInt("level_score_" + std::to_string(level)), 1000 * level);
     }
-    EXPECT_EQ(store->GetInt("level_stars_31"), 2);  // beyond the levels the reset covers
+    EXPECT_FALSE(store->HasKey("level_stars_45"));    // every level of the campaign
+    EXPECT_EQ(store->GetInt("level_stars_1000"), 2);  // beyond the levels the reset covers
     EXPECT_EQ(store->GetInt("num_coins"), 1234);
     EXPECT_EQ(store->GetInt("num_lives"), 3);
     EXPECT_EQ(store->GetInt("num_boosters_1"), 2);

@@ -98,7 +98,8 @@ TEST_F(GameManagerTest, ProgressResetClearsOnlyTheOpenLevelsAndStars) {
     VediveVuravManager& manager = StartManager();
     manager.lastSelectedLevel = 12;
     LevelKeys::NextLevel.Set(14);
-    for (int level = 1; level <= 31; ++level) LevelKeys::LevelStars(level).Set(3);
+    for (int level = 1; level <= 60; ++level) LevelKeys::LevelStars(level).Set(3);
+    LevelKeys::LevelStars(1000).Set(3);
     LevelKeys::LevelScore(4).Set(9000);
     const int coins = LivesKeys::NumCoins.Get();
 
@@ -107,7 +108,9 @@ TEST_F(GameManagerTest, ProgressResetClearsOnlyTheOpenLevelsAndStars) {
     EXPECT_EQ(LevelKeys::NewestOpenLevel(), 1);
     EXPECT_FALSE(LevelKeys::LevelStars(1).Exists());
     EXPECT_FALSE(LevelKeys::LevelStars(30).Exists());
-    EXPECT_TRUE(LevelKeys::LevelStars(31).Exists());
+    // The whole campaign, not only the first thirty levels; a level with no file keeps its stars.
+    EXPECT_FALSE(LevelKeys::LevelStars(60).Exists());
+    EXPECT_TRUE(LevelKeys::LevelStars(1000).Exists());
     EXPECT_EQ(LevelKeys::LevelScore(4).Get(), 9000);
     EXPECT_EQ(LivesKeys::NumCoins.Get(), coins);
 }
