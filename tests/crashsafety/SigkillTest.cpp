@@ -31,6 +31,9 @@ constexpr int kLevelsPerWindow = 3;
 constexpr std::chrono::milliseconds kFirstWindow{700};
 constexpr std::chrono::milliseconds kShortestWindow{400};
 constexpr std::chrono::milliseconds kLongestWindow{3000};
+// First wins that must have opened a level over all the runs, so kills landed while wins were being
+// stored, not only while runs started; a campaign longer than this is not won through in the test.
+constexpr int kLeastLevelsOpened = 10;
 // More levels than any run gets through before its kill.
 constexpr const char* kLevelsPerRun = "100000";
 
@@ -137,7 +140,8 @@ TEST(CrashSafety, ProgressKilledAtRandomInstantsOfPlayOpensWholeAndConsistent) {
     }
     // The kills must have come while levels were being played and opened, not only while runs started.
     EXPECT_GE(ends, kKills / 2) << "levels ended in all the runs";
-    EXPECT_GE(opened, static_cast<int>(rules.levels.size())) << "levels opened by a win in all the runs";
+    EXPECT_GE(opened, std::min(kLeastLevelsOpened, static_cast<int>(rules.levels.size())))
+        << "levels opened by a win in all the runs";
     RecordProperty("levels_ended", ends);
     RecordProperty("levels_opened", opened);
 }
