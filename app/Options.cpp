@@ -55,6 +55,8 @@ const char* UsageText() {
            "  --replay FILE         play a replay file back (it sets the seed, scene, level, size and "
            "input)\n"
            "  --remote-config URL   fetch the remote configuration from URL (http, https or file) this run\n"
+           "  --ads ok|fail|instant the desktop's house ads load, fail to load, or end videos at once\n"
+           "  --setting KEY=VALUE   override one setting (a key path such as ads/banner) for this run\n"
            "  --help                show this text\n";
 }
 
@@ -87,7 +89,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
         else if (arg == "--seed" || arg == "--frames" || arg == "--seconds" || arg == "--size" ||
                  arg == "--data-dir" || arg == "--scene" || arg == "--level" || arg == "--input-script" ||
                  arg == "--dump-scene" || arg == "--screenshot" || arg == "--record" || arg == "--replay" ||
-                 arg == "--crash-after-frames" || arg == "--crash-with" || arg == "--remote-config") {
+                 arg == "--crash-after-frames" || arg == "--crash-with" || arg == "--remote-config" ||
+                 arg == "--ads" || arg == "--setting") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (arg == "--seed") {
@@ -128,6 +131,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             } else if (arg == "--remote-config") {
                 if (!IsFetchableAddress(*v)) return bad(*v);
                 options.remoteConfig = *v;
+            } else if (arg == "--ads") {
+                if (*v != "ok" && *v != "fail" && *v != "instant") return bad(*v);
+                options.settings.emplace_back("ads/mode", *v);
+            } else if (arg == "--setting") {
+                const std::size_t equals = v->find('=');
+                if (equals == 0 || equals == std::string::npos) return bad(*v);
+                options.settings.emplace_back(v->substr(0, equals), v->substr(equals + 1));
             } else if (arg == "--crash-after-frames") {
                 long frames = 0;
                 if (!ParseNumber(*v, frames) || frames < 0) return bad(*v);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumora::App {
@@ -35,6 +36,9 @@ struct Options {
     std::string record;        // replay file to write
     std::string replay;        // replay file to play
     std::string remoteConfig;  // empty: the configured address
+    // Settings given on the command line (--setting KEY=VALUE, --ads MODE), in order; they override
+    // the settings file's.
+    std::vector<std::pair<std::string, std::string>> settings;
     bool help = false;
     // For tests of crash reports, and left out of the usage text: crash in the frame after this many.
     std::optional<long> crashAfterFrames;

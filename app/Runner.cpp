@@ -18,8 +18,11 @@
 #include "app/FrameStats.h"
 #include "app/Modules.h"
 #include "core/FrameRate.h"
+#include "core/Settings.h"
+#include "core/SoundManager.h"
 #include "core/StoreNotice.h"
 #include "core/ToastMessage.h"
+#include "platform/ads/HouseAdNetwork.h"
 #include "platform/curl/CurlTransport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
@@ -56,6 +59,9 @@ constexpr double kFrameTime = 1.0 / 60.0;
 constexpr const char* kRollingReplay = "last-session.replay";
 // The replay field that keeps --level.
 constexpr std::string_view kLevelField = "level";
+// The replay field that keeps the run's command-line settings, so a run plays back with the same ads.
+constexpr std::string_view kSettingsField = "settings";
+constexpr const char* kAdsSetting = "ads/mode";
 // The store in the data folder did not keep every write of the run.
 constexpr int kExitProgressNotSaved = 6;
 
@@ -137,6 +143,7 @@ std::unique_ptr<Platform::ReplaySession> StartReplaySession(
     header.scene = scene;
     // The level the level scene plays is part of what the run started from.
     if (!options.level.empty()) header.fields.emplace_back(std::string(kLevelField), options.level);
+    header.fields.emplace_back(std::string(kSettingsField), Core::Settings::OverridesText());
     if (store) header.store = Platform::SnapshotStore(*store);
     std::string error;
     std::unique_ptr<Platform::ReplayRecorder> recorder =
@@ -164,6 +171,41 @@ void CrashAfterFrames(Engine::Engine& engine, long frames, CrashKind kind) {
         std::abort();
     });
 }
+
+// The command line's settings over the files', or those a replay was recorded with.
+void OverrideSettings(const Options& options, const std::optional<Platform::Replay>& replay) {
+    Core::Settings::ClearOverrides();
+    for (const auto& [key, value] : options.settings) Core::Settings::Override(key, value);
+    const std::string* recorded = replay ? replay->header.Field(kSettingsField) : nullptr;
+    if (recorded && !Core::Settings::SetOverridesText(*recorded))
+        std::fprintf(stderr, "lumora: the replay's settings are not a JSON object; they are left out\n");
+}
+
+// The desktop's house ad network for the run, in the mode the settings name.
+class HouseAds {
+public:
+    HouseAds() : network_(Mode()) {
+        network_.onTouch = [] {
+            if (Core::SoundManager* sound = Core::SoundManager::instance.get()) sound->PlaySound("Button");
+        };
+        Platform::Ads::UseNetwork(&network_);
+    }
+    ~HouseAds() { Platform::Ads::UseNetwork(nullptr); }
+    HouseAds(const HouseAds&) = delete;
+    HouseAds& operator=(const HouseAds&) = delete;
+
+private:
+    static Platform::Ads::HouseAdNetwork::Mode Mode() {
+        const std::string text = Core::Settings::String(kAdsSetting, "ok");
+        const auto mode = Platform::Ads::HouseAdNetwork::ParseMode(text);
+        if (!mode)
+            std::fprintf(stderr, "lumora: the ads setting \"%s\" is none of ok, fail and instant; using ok\n",
+                         text.c_str());
+        return mode.value_or(Platform::Ads::HouseAdNetwork::Mode::Ok);
+    }
+
+    Platform::Ads::HouseAdNetwork network_;
+};
 
 // The sound device opens once the first frame is shown, and joins the engine the frame it is ready.
 class LateAudio {
@@ -310,6 +352,7 @@ int Run(const Options& options, Clock::time_point started) {
 
     const std::string dataFolder = Platform::DataFolder::Resolve(options.dataDir);
     Engine::Application::SetPersistentDataPath(dataFolder);
+    OverrideSettings(options, replay);
     Platform::CrashReport::Install(dataFolder, kProgramName, kProgramVersion);
     // A playback starts from the store its recording started from, kept in memory: the player's own
     // data stays as it is.
@@ -366,6 +409,7 @@ int Run(const Options& options, Clock::time_point started) {
     {
         Platform::HeadlessHost host(kFrameTime);
         if (script) host.SetInputScript(*script);
+        HouseAds ads;
         RegisterAllModules(host.engine());
         std::string scene = options.scene.empty() ? StartScene(host.engine()) : options.scene;
         if (replay && !replay->header.scene.empty()) scene = replay->header.scene;

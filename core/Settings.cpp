@@ -21,6 +21,25 @@ using nlohmann::json;
 constexpr Engine::FileLimit kSettingsLimit{"a settings file", 256u << 10};
 
 std::optional<json> loaded;
+// Key paths and values, applied over the files in the order given.
+std::vector<std::pair<std::string, json>> overrides;
+
+// Sets `value` at the key path in `root`, making the objects on the way.
+void Place(json& root, std::string_view key, const json& value) {
+    json* node = &root;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(key.find('/', start), key.size());
+        if (!node->is_object()) *node = json::object();
+        json& next = (*node)[std::string(key.substr(start, end - start))];
+        if (end == key.size()) {
+            next = value;
+            return;
+        }
+        node = &next;
+        start = end + 1;
+    }
+}
 
 // An object from `text`, or nothing with a log line that names `source`.
 std::optional<json> Parse(const std::string& text, const std::string& source) {
@@ -51,6 +70,7 @@ const json& All() {
             }
         }
     }
+    for (const auto& [key, value] : overrides) Place(settings, key, value);
     loaded = std::move(settings);
     return *loaded;
 }
@@ -106,6 +126,34 @@ std::string Settings::String(std::string_view key, std::string_view fallback) {
 }
 
 void Settings::Reload() {
+    loaded.reset();
+}
+
+void Settings::Override(std::string_view key, std::string_view value) {
+    json parsed = json::parse(value, nullptr, false);
+    if (parsed.is_discarded() || parsed.is_object() || parsed.is_array()) parsed = std::string(value);
+    std::erase_if(overrides, [key](const auto& entry) { return entry.first == key; });
+    overrides.emplace_back(std::string(key), std::move(parsed));
+    loaded.reset();
+}
+
+std::string Settings::OverridesText() {
+    json object = json::object();
+    for (const auto& [key, value] : overrides) object[key] = value;
+    return object.dump();
+}
+
+bool Settings::SetOverridesText(std::string_view text) {
+    const json object = json::parse(text, nullptr, false);
+    if (object.is_discarded() || !object.is_object()) return false;
+    overrides.clear();
+    for (const auto& [key, value] : object.items()) overrides.emplace_back(key, value);
+    loaded.reset();
+    return true;
+}
+
+void Settings::ClearOverrides() {
+    overrides.clear();
     loaded.reset();
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Lumora::Core {
 
@@ -21,6 +23,14 @@ public:
 
     // Reads the files again on the next use (tests, or after the data folder changed).
     static void Reload();
+
+    // Sets one value for this run over the files' (the command line, a replay). A value that reads
+    // as JSON (true, 3, "text") is taken as that; any other is a text.
+    static void Override(std::string_view key, std::string_view value);
+    // This run's overrides as one JSON object text by key ("{}" for none), and back.
+    static std::string OverridesText();
+    static bool SetOverridesText(std::string_view text);
+    static void ClearOverrides();
 };
 
 }  // namespace Lumora::Core

@@ -1,5 +1,6 @@
 #include "services/MetaModule.h"
 
+#include "services/AdsManager.h"
 #include "services/ChangeLanguages.h"
 #include "services/LocalNotificationsManager.h"
 #include "services/RewardScreens.h"
@@ -12,6 +13,7 @@ void RegisterMetaModule(Engine::Engine& engine) {
     RegisterLocalNotificationsManager(engine);
     RegisterRewardScreens(engine);
     RegisterStartupScene(engine);
+    RegisterAdsManager(engine);
 }
 
 }  // namespace Lumora::Services

@@ -55,9 +55,11 @@ protected:
 
     std::filesystem::path DataDir() const { return dir / "data"; }
 
-    // Runs lumora with `arguments`; its output goes to out.txt in the test's folder.
+    // Runs lumora with `arguments`; its output goes to out.txt in the test's folder. The ad banner
+    // stays off unless the arguments turn it on (--setting ads/banner=true), so the controls at the
+    // screens' edges stand where the layouts put them without one.
     int Run(const std::string& arguments) {
-        return RunWith("SDL_VIDEODRIVER=offscreen", "--headless " + arguments);
+        return RunWith("SDL_VIDEODRIVER=offscreen", "--headless --setting ads/banner=false " + arguments);
     }
 
     // The same with `environment` (env's arguments: "-u NAME", then "NAME=value") and no options of

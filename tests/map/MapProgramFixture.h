@@ -69,9 +69,10 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + ProgramPath().string() +
-            "' --headless --scene LevelScene --data-dir '" + (dir / "data").string() + "' --input-script '" +
-            (dir / "script.txt").string() + "' --seconds " + std::to_string(seconds) + " --dump-scene '" +
-            (dir / "dump.json").string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+            "' --headless --setting ads/banner=false --scene LevelScene --data-dir '" +
+            (dir / "data").string() + "' --input-script '" + (dir / "script.txt").string() + "' --seconds " +
+            std::to_string(seconds) + " --dump-scene '" + (dir / "dump.json").string() + "' > '" +
+            (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         EXPECT_EQ(code, expectedExit) << Output();

@@ -107,7 +107,7 @@ protected:
         std::ofstream(dir_ / "script.txt") << script;
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + ProgramPath().string() +
-            "' --headless --seed 5 --data-dir '" + (dir_ / "data").string() +
+            "' --headless --setting ads/banner=false --seed 5 --data-dir '" + (dir_ / "data").string() +
             "' --scene GameScene --level '" + level + "' --input-script '" + (dir_ / "script.txt").string() +
             "' --seconds " + std::to_string(seconds) + " " + extra + " --dump-scene '" +
             (dir_ / "dump.json").string() + "' > '" + (dir_ / "out.txt").string() + "' 2>&1";

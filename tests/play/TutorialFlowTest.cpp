@@ -49,12 +49,12 @@ protected:
         std::error_code error;
         const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path() / "lumora";
         std::ofstream(dir_ / "script.txt") << "0.3 down 540 1650\n0.35 up 540 1650\n" << script;
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + program.string() +
-                                    "' --headless --seed 5 --data-dir '" + (dir_ / "data").string() +
-                                    "' --scene GameScene --level " + std::to_string(level) +
-                                    " --input-script '" + (dir_ / "script.txt").string() + "' --seconds " +
-                                    std::to_string(seconds) + " --dump-scene '" +
-                                    (dir_ / "dump.json").string() + "' > /dev/null 2>&1";
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + program.string() +
+            "' --headless --setting ads/banner=false --seed 5 --data-dir '" + (dir_ / "data").string() +
+            "' --scene GameScene --level " + std::to_string(level) + " --input-script '" +
+            (dir_ / "script.txt").string() + "' --seconds " + std::to_string(seconds) + " --dump-scene '" +
+            (dir_ / "dump.json").string() + "' > /dev/null 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(dir_ / "dump.json");
         dump_ = in ? json::parse(in, nullptr, false) : json();

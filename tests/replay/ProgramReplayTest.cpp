@@ -51,10 +51,10 @@ protected:
     // Runs lumora headless on the data folder `data` (under the test's folder); stdout and stderr go
     // to out.txt. The exit code, or -1 when the program died of a signal.
     int Run(const std::string& arguments, const std::string& data = "data") {
-        const std::string command = "ulimit -c 0; SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                                    ProgramPath().string() + "' --headless --data-dir '" +
-                                    (dir / data).string() + "' " + arguments + " > '" +
-                                    (dir / "out.txt").string() + "' 2>&1";
+        const std::string command =
+            "ulimit -c 0; SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + ProgramPath().string() +
+            "' --headless --setting ads/banner=false --data-dir '" + (dir / data).string() + "' " +
+            arguments + " > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

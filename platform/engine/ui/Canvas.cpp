@@ -11,7 +11,9 @@ namespace Lumora::Engine {
 
 float Canvas::scaleFactor() const {
     const float w = static_cast<float>(std::max(1, Screen::width()));
-    const float h = static_cast<float>(std::max(1, Screen::height()));
+    // A canvas clear of the reserved edges scales as on a screen that much shorter.
+    const float h =
+        std::max(1.0f, static_cast<float>(Screen::height()) - reservedTopPixels() - reservedBottomPixels());
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(w / std::max(1.0f, referenceResolution.x));
     const float logHeight = std::log2(h / std::max(1.0f, referenceResolution.y));
@@ -20,7 +22,19 @@ float Canvas::scaleFactor() const {
 
 Vec2 Canvas::size() const {
     const float k = scaleFactor();
-    return {static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k};
+    const float height = static_cast<float>(Screen::height()) - reservedTopPixels() - reservedBottomPixels();
+    return {static_cast<float>(Screen::width()) / k, std::max(1.0f, height) / k};
+}
+
+float Canvas::reservedTopPixels() const {
+    return keepsClearOfReservedEdges ? Screen::reservedTop() * static_cast<float>(Screen::width()) / 1080.0f
+                                     : 0;
+}
+
+float Canvas::reservedBottomPixels() const {
+    return keepsClearOfReservedEdges
+               ? Screen::reservedBottom() * static_cast<float>(Screen::width()) / 1080.0f
+               : 0;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -18,11 +18,17 @@ public:
     int sortingOrder = 0;
     // Drawn after the world (the usual), or before it as a background.
     bool renderAboveWorld = true;
+    // Lays out between the screen's reserved edges (Screen::SetReservedEdges), so nothing of it
+    // hides under a banner; off for what is drawn in those strips.
+    bool keepsClearOfReservedEdges = true;
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
-    // The screen's size in canvas units.
+    // The size in canvas units of the part of the screen the canvas lays out in.
     Vec2 size() const;
+    // Screen pixels kept clear at the top and at the bottom.
+    float reservedTopPixels() const;
+    float reservedBottomPixels() const;
     bool isRootCanvas() const;
 
 protected:

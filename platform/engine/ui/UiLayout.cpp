@@ -56,7 +56,8 @@ ElementFrame CanvasFrame(const Canvas& canvas) {
     ElementFrame frame;
     frame.size = size;
     // Canvas units have y up from the bottom edge; screen pixels have y down from the top.
-    const Affine2D canvasToScreen{k, 0, 0, -k, 0, static_cast<float>(Screen::height())};
+    const float bottom = static_cast<float>(Screen::height()) - canvas.reservedBottomPixels();
+    const Affine2D canvasToScreen{k, 0, 0, -k, 0, bottom};
     frame.toScreen = canvasToScreen * Affine2D::Translation(size * 0.5f);
     return frame;
 }
