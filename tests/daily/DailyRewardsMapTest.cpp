@@ -87,19 +87,19 @@ TEST_F(DailyRewardsOnTheMap, TheDayOfTheLastBonusDecidesTheReward) {
     const struct {
         const char* name;
         std::optional<DateTime> lastBonus;
-        int stripDay;
         DateTime now;
+        int stripDay;
         int given;  // -1: no bonus
         int coinsGained;
         int nextDay;
     } cases[] = {
-        {"first bonus", std::nullopt, 0, At(14, 9), 0, 20, 1},
-        {"yesterday just before midnight, now just after", At(13, 23, 59, 59), 1, At(14, 0, 0, 5), 1, 40, 2},
-        {"yesterday early, now late", At(13, 0, 0, 1), 3, At(14, 23, 59), 3, 80, 4},
-        {"earlier today", At(14, 0, 10), 3, At(14, 23), -1, 0, 3},
-        {"two days ago: the strip starts again", At(12, 12), 4, At(14, 9), 0, 20, 1},
-        {"day 6 collected: day 0 next", At(13, 18), 6, At(14, 9), 6, 300, 0},
-        {"a stored day that no strip has", At(13, 18), 42, At(14, 9), 0, 20, 1},
+        {"first bonus", std::nullopt, At(14, 9), 0, 0, 20, 1},
+        {"yesterday just before midnight, now just after", At(13, 23, 59, 59), At(14, 0, 0, 5), 1, 1, 40, 2},
+        {"yesterday early, now late", At(13, 0, 0, 1), At(14, 23, 59), 3, 3, 80, 4},
+        {"earlier today", At(14, 0, 10), At(14, 23), 3, -1, 0, 3},
+        {"two days ago: the strip starts again", At(12, 12), At(14, 9), 4, 0, 20, 1},
+        {"day 6 collected: day 0 next", At(13, 18), At(14, 9), 6, 6, 300, 0},
+        {"a stored day that no strip has", At(13, 18), At(14, 9), 42, 0, 20, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
