@@ -6,6 +6,7 @@
 #include "core/SoundManager.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
+#include "game/ui/VideoOffer.h"
 #include "platform/locale/Localization.h"
 
 namespace Lumora::Game::Popups {
@@ -35,7 +36,9 @@ void BuyLivesPopup::OnCreated() {
 }
 
 void BuyLivesPopup::OnOpened() {
-    if (watchVideoBtn && !rewardedVideoAvailable) watchVideoBtn->SetActive(false);
+    // A life for a video only while a life is missing.
+    if (auto* offer = gameObject().GetComponent<UI::VideoOffer>())
+        offer->offered = [] { return Common::LivesKeys::NumLives.Get() < MaxLives(); };
     if (LivesSystem* system = LivesSystem::instance) {
         Engine::Ref<BuyLivesPopup> self(this);
         subscription_ = system->Subscribe(
@@ -68,7 +71,6 @@ void BuyLivesPopup::UpdateLifeSprites(int lives) {
     }
     if (std::min(lives, kLifeIcons) == MaxLives()) {
         DisableRefillButton();
-        if (watchVideoBtn) watchVideoBtn->SetActive(false);
     }
 }
 

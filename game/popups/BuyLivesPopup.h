@@ -23,8 +23,6 @@ public:
     static constexpr int kLifeIcons = 5;
 
     static inline Engine::Ref<BuyLivesPopup> instance;
-    // Set by the ad layer once it can show a rewarded video; until then the video button stays hidden.
-    static inline bool rewardedVideoAvailable = false;
 
     std::string lifeSprite = "UI/Heart";
     std::vector<Engine::Ref<Engine::Image>> lifeImages;

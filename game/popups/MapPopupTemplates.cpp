@@ -8,6 +8,7 @@
 #include "game/popups/StartGamePopup.h"
 #include "game/scenes/LevelScene.h"
 #include "game/ui/MapWidgets.h"
+#include "game/ui/VideoOffer.h"
 
 namespace Lumora::Game::Popups {
 
@@ -111,6 +112,7 @@ GameObject& BuildBuyLivesPopup(GameObject* parent, const char* titleWord) {
     popup.watchVideoText =
         &MakeWordLabel("WatchVideoText", &video.gameObject(), "WatchVideoForLife", {0, 4}, {520, 100}, 44);
     popup.watchVideoBtn = &video.gameObject();
+    UI::VideoOffer::Attach(root, WithClickSound(video).gameObject(), UI::RewardedAds::RewardType::extraLives);
 
     OnClick(&refill, popup, &BuyLivesPopup::OnRefillButtonPressed);
     if (close) OnClick(&WithClickSound(*close), popup, &BuyLivesPopup::OnCloseButtonPressed);

@@ -5,6 +5,7 @@
 #include "game/popups/PlayPopups.h"
 #include "game/ui/GoalUiElement.h"
 #include "game/ui/PlayWidgets.h"
+#include "game/ui/VideoOffer.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Image.h"
@@ -73,9 +74,11 @@ GameObject& BuildLevelGoalsPopup(GameObject* parent) {
     popup.scoreGoalOnlyItem = &onlyItem;
     popup.tapToSkipText =
         &MakeWordLabel("TapToSkipText", &panel, "play.tapToSkip", {0, -330}, {760, 70}, 40).gameObject();
-    popup.watchVideoToContinueBtn = &MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                    {0, -240}, {460, 120}, "play.watchVideo")
-                                         .gameObject();
+    Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
+                                                 {0, -240}, {460, 120}, "play.watchVideo");
+    popup.watchVideoToContinueBtn = &video.gameObject();
+    OnClick(video, popup, &LevelGoalsPopup::OnVideoAsked);
+    UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extrabooster);
     // The whole screen is the skip button: a tap anywhere starts play.
     auto& skip = root.AddComponent<Core::AnimatedButton>();
     OnClick(skip, popup, &LevelGoalsPopup::TapToSkipBtnClicked);
@@ -131,7 +134,7 @@ GameObject& BuildSpecialCandiesAwardPopup(GameObject* parent) {
 
 GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
     UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "NoMovesOrTimePopup", {900, 1100}, "", frame);
+    GameObject& root = Frame(parent, "NoMovesOrTimePopup", {900, 1280}, "", frame);
     GameObject& panel = root;
     HideClose(frame);
     auto& popup = root.AddComponent<NoMovesOrTimePopup>();
@@ -149,6 +152,11 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
                                                 {520, 150}, "play.continue");
     // The price stands above the button that pays it.
     GameObject& price = MakeRect("Price", &panel, {0, -160}, {300, 90}).gameObject();
+    // Below the paid way on, the same moves or time for a video.
+    Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
+                                                 {0, -535}, {500, 100}, "videos.forFree");
+    popup.watchVideoBtn = &video.gameObject();
+    UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extramovesortime);
     MakeImage("Coin", &price, "UI/Coin", {-60, 0}, {80, 80});
     popup.costText = &MakeValueLabel("CostText", &price, {50, 0}, {140, 90}, 60, Palette::kGold);
     OnClick(play, popup, &NoMovesOrTimePopup::OnPlayButtonPressed);
@@ -189,13 +197,22 @@ GameObject& BuildWinPopup(GameObject* parent) {
     popup.star1 = &MakeImage("Star1", &panel, "UI/Star", {-230, 190}, {180, 180});
     popup.star2 = &MakeImage("Star2", &panel, "UI/Star", {0, 230}, {220, 220});
     popup.star3 = &MakeImage("Star3", &panel, "UI/Star", {230, 190}, {180, 180});
-    GameObject& coins = MakeRect("Coins", &panel, {0, -300}, {400, 90}).gameObject();
+    GameObject& coins = MakeRect("Coins", &panel, {-150, -300}, {400, 90}).gameObject();
     MakeImage("Coin", &coins, "UI/Coin", {-80, 0}, {80, 80});
     popup.levelCoinsText =
         &WithText(MakeValueLabel("LevelCoinsText", &coins, {60, 0}, {200, 90}, 60, Palette::kGold), "0");
     OnClick(MakePlayButton("ContinueButton", &panel, std::string(Pills::kGreen), {190, -420}, {340, 130},
                            "play.continue"),
             popup, &WinPopup::EnableStoryNow);
+    // Beside the coins: double them for a video, or, once doubled or with no video, share the game.
+    Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
+                                                 {230, -300}, {340, 110}, "videos.doubleCoins");
+    popup.watchVideoBtn = &video.gameObject();
+    UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::lcdoublescore);
+    Core::AnimatedButton& share = MakePlayButton("ShareButton", &panel, std::string(Pills::kBlue),
+                                                 {230, -300}, {340, 110}, "videos.share");
+    popup.shareBtn = &share.gameObject();
+    OnClick(share, popup, &WinPopup::OnShareButtonPressed);
     return root;
 }
 

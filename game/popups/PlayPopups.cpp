@@ -6,6 +6,7 @@
 #include "core/SoundLibrary.h"
 #include "core/SoundManager.h"
 #include "core/StringUtils.h"
+#include "core/ToastMessage.h"
 #include "game/common/CoinsSystem.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameEnums.h"
@@ -16,8 +17,10 @@
 #include "game/ui/GameUi.h"
 #include "game/ui/GoalUiElement.h"
 #include "game/ui/PlayWidgets.h"
+#include "game/ui/VideoOffer.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/locale/Localization.h"
 
 namespace Lumora::Game::Popups {
 
@@ -72,8 +75,6 @@ Scenes::GameScene* OpeningGameScene(const Core::Popup& popup) {
 void LevelGoalsPopup::OnCreated() {
     instance = this;
     const bool late = Scenes::GameScene::LevelNum() >= kVideoFromLevel;
-    // The video offer waits for an ad layer; until then only the hint to tap shows.
-    SetActive(watchVideoToContinueBtn, false);
     SetActive(tapToSkipText, late);
     // However the popup goes (its time, a tap, the pause button or the back key), play starts.
     onClose.AddListener([this] { StartPlay(); });
@@ -108,7 +109,17 @@ void LevelGoalsPopup::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>&
 }
 
 void LevelGoalsPopup::OnOpened() {
-    StartRoutine(StartAfterDelay());
+    autoStart_ = StartRoutine(StartAfterDelay());
+    // A booster for a video from the level on which videos begin, until play starts.
+    if (auto* offer = gameObject().GetComponent<UI::VideoOffer>())
+        offer->offered = [self = Engine::Ref<LevelGoalsPopup>(this)] {
+            const LevelGoalsPopup* popup = self.get();
+            return popup && !popup->started_ && Scenes::GameScene::LevelNum() >= kVideoFromLevel;
+        };
+}
+
+void LevelGoalsPopup::OnVideoAsked() {
+    StopRoutine(autoStart_);
 }
 
 Engine::Routine LevelGoalsPopup::StartAfterDelay() {
@@ -214,6 +225,11 @@ void NoMovesOrTimePopup::OnCreated() {
 }
 
 void NoMovesOrTimePopup::OnOpened() {
+    if (auto* offer = gameObject().GetComponent<UI::VideoOffer>())
+        offer->offered = [self = Engine::Ref<NoMovesOrTimePopup>(this)] {
+            const NoMovesOrTimePopup* popup = self.get();
+            return popup && !popup->isClosing();
+        };
     Show(numCoinsText, Core::StringUtils::FormatGrouped(Common::LivesKeys::NumCoins.Get()));
     const bool boyShown = Common::ProfileKeys::AvatarSelected.Get() != 0;
     SetActive(girl, !boyShown);
@@ -340,6 +356,32 @@ void WinPopup::OnCreated() {
 
 void WinPopup::OnEndPopupOpened() {
     fromLevelComplete = true;
+    // Double coins for a video once, when there are coins to double; sharing otherwise.
+    if (auto* offer = gameObject().GetComponent<UI::VideoOffer>()) {
+        Engine::Ref<WinPopup> self(this);
+        offer->offered = [self] {
+            const WinPopup* popup = self.get();
+            return popup && !popup->isClosing() && popup->coinsEarned > 0 && popup->doublecoins == 0;
+        };
+        offer->onShown = [self](bool shown) {
+            if (WinPopup* popup = self.get()) SetActive(popup->shareBtn, !shown);
+        };
+    }
+}
+
+void WinPopup::GetDoubleCoins() {
+    if (doublecoins != 0 || coinsEarned <= 0) return;
+    doublecoins = 2 * coinsEarned;
+    Show(levelCoinsText, Core::StringUtils::FormatGrouped(doublecoins));
+    Common::VediveVuravManager* manager = Manager();
+    if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(coinsEarned);
+    Core::ToastMessage::Show(std::to_string(doublecoins) + Platform::Locale::Text("rewards.videoCoinsAdded"));
+    SetActive(watchVideoBtn, false);
+    SetActive(shareBtn, true);
+}
+
+void WinPopup::OnShareButtonPressed() {
+    if (shareOurGame) shareOurGame();
 }
 
 void WinPopup::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ public:
 
     void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals);
     void TapToSkipBtnClicked();
+    // The player asked for the booster's video: play waits for it instead of starting on its time.
+    void OnVideoAsked();
     void WatchVideoToGetaBooster();
     void GiftABooster();
 
@@ -58,6 +61,7 @@ private:
     // Closes the popup and starts play, once, however the popup ends.
     void StartPlay();
     bool started_ = false;
+    Engine::RoutineHandle autoStart_;
 };
 
 class InGameSettingsPopup : public Core::Popup {
@@ -100,6 +104,7 @@ public:
     Engine::Ref<Engine::Text> title2Text;
     Engine::Ref<Engine::Text> numExtraMovesText;
     Engine::Ref<Engine::Text> costText;
+    Engine::Ref<Engine::GameObject> watchVideoBtn;
     Engine::Ref<Engine::GameObject> girl;
     Engine::Ref<Engine::GameObject> boy;
     Engine::Ref<Scenes::GameScene> gameScene;
@@ -149,6 +154,8 @@ public:
 
     static inline Engine::Ref<WinPopup> instance;
     static inline bool fromLevelComplete = false;
+    // Shares the game (the prompts service plugs it in); empty: the share button does nothing.
+    static inline std::function<void()> shareOurGame;
 
     Engine::Ref<Engine::Image> star1;
     Engine::Ref<Engine::Image> star2;
@@ -159,12 +166,18 @@ public:
     int twoStarsCoins = 20;
     int oneStarCoins = 10;
     int coinsEarned = 0;
+    int doublecoins = 0;
+    Engine::Ref<Engine::GameObject> watchVideoBtn;
+    Engine::Ref<Engine::GameObject> shareBtn;
     Engine::Ref<Engine::AudioSource> fluteAudio;
 
     void SetStars(int stars);
     void GiveCoins(int noofstarsEarned);
     void EnableStoryNow();
     void PlayFluteMusic();
+    // The reward of the double-coins video: the level's coins once more.
+    void GetDoubleCoins();
+    void OnShareButtonPressed();
 
 protected:
     void OnCreated() override;

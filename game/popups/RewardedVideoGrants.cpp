@@ -26,6 +26,12 @@ void RegisterRewardedVideoGrants() {
         popup->WatchAVideoToEarnaLifeBtnClicked();
         return Common::LivesKeys::NumLives.Get() > before;
     });
+    RewardedAds::SetGrant(Type::lcdoublescore, [](RewardedAds& asker) {
+        auto* popup = FindInParents<WinPopup>(asker.gameObject());
+        if (!popup || popup->isClosing() || popup->doublecoins != 0) return false;
+        popup->GetDoubleCoins();
+        return true;
+    });
     RewardedAds::SetGrant(Type::extrabooster, [](RewardedAds& asker) {
         auto* popup = FindInParents<LevelGoalsPopup>(asker.gameObject());
         if (!popup || popup->isClosing()) return false;

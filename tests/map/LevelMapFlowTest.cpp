@@ -71,7 +71,7 @@ TEST_F(LevelMapFlow, WithoutLivesAnOpenLevelOffersLivesAndARefillBuysThem) {
     EXPECT_EQ(TextOf(Child(popup, "Title")), "Out of lives");
     EXPECT_EQ(TextOf(Child(popup, "RefillCostText")), "100");
     EXPECT_EQ(SpriteOf(Child(popup, "LifeImage1")), "UI/HeartEmpty");
-    EXPECT_FALSE(Active(Child(popup, "WatchVideoButton")));
+    EXPECT_TRUE(Active(Child(popup, "WatchVideoButton"))) << "a life for a loaded video";
     EXPECT_EQ(StoredInt("num_lives"), 0);
 
     const json* refill = Child(popup, "RefillButton");
