@@ -57,6 +57,7 @@ const char* UsageText() {
            "  --remote-config URL   fetch the remote configuration from URL (http, https or file) this run\n"
            "  --ads ok|fail|instant the desktop's house ads load, fail to load, or end videos at once\n"
            "  --setting KEY=VALUE   override one setting (a key path such as ads/banner) for this run\n"
+           "  --network online|offline  take the network as reachable or not, whatever the platform says\n"
            "  --help                show this text\n";
 }
 
@@ -90,7 +91,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
                  arg == "--data-dir" || arg == "--scene" || arg == "--level" || arg == "--input-script" ||
                  arg == "--dump-scene" || arg == "--screenshot" || arg == "--record" || arg == "--replay" ||
                  arg == "--crash-after-frames" || arg == "--crash-with" || arg == "--remote-config" ||
-                 arg == "--ads" || arg == "--setting") {
+                 arg == "--ads" || arg == "--setting" || arg == "--network") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (arg == "--seed") {
@@ -125,6 +126,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
             } else if (arg == "--record") {
                 if (v->empty()) return bad(*v);
                 options.record = *v;
+            } else if (arg == "--network") {
+                if (*v != "online" && *v != "offline") return bad(*v);
+                options.online = *v == "online";
             } else if (arg == "--replay") {
                 if (v->empty()) return bad(*v);
                 options.replay = *v;

@@ -39,6 +39,8 @@ struct Options {
     // Settings given on the command line (--setting KEY=VALUE, --ads MODE), in order; they override
     // the settings file's.
     std::vector<std::pair<std::string, std::string>> settings;
+    // Whether the network counts as reachable this run; none: as the platform reports it.
+    std::optional<bool> online;
     bool help = false;
     // For tests of crash reports, and left out of the usage text: crash in the frame after this many.
     std::optional<long> crashAfterFrames;

@@ -353,6 +353,11 @@ int Run(const Options& options, Clock::time_point started) {
     const std::string dataFolder = Platform::DataFolder::Resolve(options.dataDir);
     Engine::Application::SetPersistentDataPath(dataFolder);
     OverrideSettings(options, replay);
+    if (options.online) {
+        using Platform::Web::Reachability;
+        Platform::Web::OverrideReachability(*options.online ? Reachability::LocalArea
+                                                            : Reachability::NotReachable);
+    }
     Platform::CrashReport::Install(dataFolder, kProgramName, kProgramVersion);
     // A playback starts from the store its recording started from, kept in memory: the player's own
     // data stays as it is.

@@ -69,6 +69,15 @@ void BaseScene::ClosePopup() {
         remove();
 }
 
+bool BaseScene::CloseTopmostOnBack() {
+    const std::vector<GameObject*> open = OpenPopups();
+    if (open.empty()) return false;
+    // A popup already on its way out takes the key too, so one press never closes two.
+    const Popup* top = open.back()->GetComponent<Popup>();
+    if (!top || !top->isClosing()) CloseCurrentPopup();
+    return true;
+}
+
 std::vector<GameObject*> BaseScene::OpenPopups() const {
     std::vector<GameObject*> open;
     for (const auto& ref : currentPopups) {

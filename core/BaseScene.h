@@ -46,7 +46,18 @@ public:
     // The open popups that still exist, bottom first.
     std::vector<Engine::GameObject*> OpenPopups() const;
 
+    // The back key's first use on a screen: closes what lies on top of it (the topmost popup) and
+    // says whether there was anything; with nothing open the key asks whether to quit instead.
+    virtual bool CloseTopmostOnBack();
+
+    // Pages drawn above every scene outside the popup stack (the quit prompt, the menu ad) hold the
+    // screen's own input as an open popup does; their owner says when one is shown.
+    static void SetOverlayShown(std::function<bool()> shown) { overlayShown_ = std::move(shown); }
+    static bool OverlayShown() { return overlayShown_ && overlayShown_(); }
+
 private:
+    static inline std::function<bool()> overlayShown_;
+
     Engine::Routine OpenPopupAsync(std::string popupName, std::function<void(Engine::GameObject&)> onOpened);
 };
 

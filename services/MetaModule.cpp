@@ -5,6 +5,8 @@
 #include "services/LocalNotificationsManager.h"
 #include "services/RewardScreens.h"
 #include "services/StartupScene.h"
+#include "services/TOBUMenuAd.h"
+#include "services/TOBUMoreGames.h"
 
 namespace Lumora::Services {
 
@@ -14,6 +16,8 @@ void RegisterMetaModule(Engine::Engine& engine) {
     RegisterRewardScreens(engine);
     RegisterStartupScene(engine);
     RegisterAdsManager(engine);
+    RegisterTOBUMenuAd(engine);
+    RegisterTOBUMoreGames(engine);
 }
 
 }  // namespace Lumora::Services

@@ -131,8 +131,7 @@ void GameScene::OnDestroy() {
 }
 
 void GameScene::Update() {
-    if (startsLevel && Engine::Input::backPressed()) OnBackKey();
-    if (!gameStarted || gameFinished || !OpenPopups().empty()) return;
+    if (!gameStarted || gameFinished || !OpenPopups().empty() || OverlayShown()) return;
     Common::GameBoard* board = gameBoard.get();
     if (!board) return;
     Common::BoosterButton* armed = boosterMode ? currentBoosterButton.get() : nullptr;

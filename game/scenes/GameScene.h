@@ -128,8 +128,6 @@ public:
 
     // The pause button: closes the topmost popup, or opens the settings when none is open.
     void OnPauseButtonPressed();
-    // The back key does what the pause button does.
-    void OnBackKey() { OnPauseButtonPressed(); }
 
     // Arms the button's booster: the overlay and its prompt show, and the board drops its idle hint.
     void EnableBoosterMode(Common::BoosterButton& button);

@@ -12,6 +12,7 @@
 #include "game/common/Loader.h"
 #include "game/scenes/BoardAssembly.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SceneServices.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/ComplimentText.h"
 #include "game/ui/GameUi.h"
@@ -127,6 +128,7 @@ void BuildGameScene() {
     // Every object wakes once the whole scene is wired.
     Engine::ConstructionScope scope;
     Engine::CreateGameObject("Loader").AddComponent<Common::Loader>();
+    MakeSceneServices();
     BoardAssembly parts = BuildBoardAssembly();
     parts.camera->backgroundColor = {0.2f, 0.11f, 0.36f, 1};
 

@@ -8,7 +8,6 @@
 #include "game/popups/DailyBonusPopup.h"
 #include "game/popups/SettingsPopup.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
 
 namespace Lumora::Game::Scenes {
 namespace {
@@ -51,14 +50,13 @@ void HomeScene::Start() {
     }
 }
 
-void HomeScene::Update() {
-    if (!Engine::Input::backPressed()) return;
-    if (!OpenPopups().empty()) {
-        CloseCurrentPopup();
-    } else if (Engine::GameObject* panel = languagePanel.get(); panel && panel->activeSelf()) {
-        PlayButtonSound();
-        panel->SetActive(false);
-    }
+bool HomeScene::CloseTopmostOnBack() {
+    if (BaseScene::CloseTopmostOnBack()) return true;
+    Engine::GameObject* panel = languagePanel.get();
+    if (!panel || !panel->activeSelf()) return false;
+    PlayButtonSound();
+    panel->SetActive(false);
+    return true;
 }
 
 void HomeScene::ShowMenu() {

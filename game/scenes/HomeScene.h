@@ -19,6 +19,8 @@ inline constexpr std::string_view kLanguagePanelTemplate = "Panels/LanguagePanel
 // Built by the reminders module and kept for the whole run once the home screen has made it.
 inline constexpr std::string_view kNotificationsManagerTemplate = "LocalNotificationsManager";
 inline constexpr std::string_view kLevelScene = "LevelScene";
+// The more-games icon, banner and panel, built by the cross-promotion module on the menu page.
+inline constexpr std::string_view kMoreGamesTemplate = "Panels/TOBUMoreGames";
 
 // The home screen: the name asked for on the first run, a greeting once, then the menu.
 class HomeScene : public Core::BaseScene {
@@ -53,12 +55,12 @@ public:
     static std::string UpperFirst(std::string_view text);
     // The map's daily-bonus check, for a home screen that offers the bonus itself.
     void CheckDailyBonus();
+    // The back key closes the topmost popup, else the language panel.
+    bool CloseTopmostOnBack() override;
 
 protected:
     void Awake() override;
     void Start() override;
-    // The back key closes the topmost popup, else the language panel.
-    void Update() override;
     void OnDestroy() override;
 
 private:

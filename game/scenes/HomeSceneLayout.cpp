@@ -5,6 +5,7 @@
 #include "core/TextLocalisation.h"
 #include "game/common/Loader.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/SceneServices.h"
 #include "game/ui/MapWidgets.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/TitleAnimation.h"
@@ -119,6 +120,7 @@ void BuildMenuPage(GameObject& canvas, HomeScene& home, Engine::Ref<HomeScene> s
     title.elementsObj = &elements;
     title.guestBtn = &play.gameObject();
     title.settingsBtn = &settings.gameObject();
+    if (Engine::Engine::Get().HasTemplate(kMoreGamesTemplate)) Engine::Instantiate(kMoreGamesTemplate, &page);
     title.musicBtn = &music.gameObject();
     title.SoundBtn = &sound.gameObject();
 }
@@ -180,6 +182,7 @@ void BuildGreetingPage(GameObject& canvas, HomeScene& home, Engine::Ref<HomeScen
 void BuildHomeScene() {
     Core::CreateAudioManagers();
     Engine::CreateGameObject("Loader").AddComponent<Common::Loader>();
+    MakeSceneServices();
     Engine::Engine& engine = Engine::Engine::Get();
     if (engine.HasTemplate(kNotificationsManagerTemplate)) Engine::Instantiate(kNotificationsManagerTemplate);
 

@@ -12,6 +12,7 @@
 #include "game/common/Loader.h"
 #include "game/popups/UnlockBoosterPopup.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/SceneServices.h"
 #include "game/ui/BuyCoinsBar.h"
 #include "game/ui/BuyLivesBar.h"
 #include "game/ui/ChestTimer.h"
@@ -210,6 +211,7 @@ void MakeSpinWheelButton(GameObject* canvas, LevelScene& scene) {
 void BuildLevelScene() {
     Core::CreateAudioManagers();
     Engine::CreateGameObject("Loader").AddComponent<Common::Loader>();
+    MakeSceneServices();
 
     GameObject& canvas = Engine::CreateGameObject("Canvas");
     canvas.AddComponent<Engine::Canvas>();

@@ -37,6 +37,7 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     Opened().emplace_back(url);
+    Log::Info("Opening address " + std::string(url));
     return Handler() ? Handler()(std::string(url)) : true;
 }
 

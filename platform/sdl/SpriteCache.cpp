@@ -120,7 +120,11 @@ TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) 
     const bool inserted = it == entries_.end();
     if (inserted) it = entries_.try_emplace(std::string(sprite)).first;
     Entry& entry = it->second;
-    if (inserted) {
+    if (inserted && Engine::RuntimeSpriteBytes(sprite)) {
+        entry.runtime = true;
+        entry.svg = false;
+        entry.file = std::string(sprite);
+    } else if (inserted) {
         const auto file = Engine::SpriteFile(sprite);
         if (!file) {
             entry.missing = true;
@@ -229,6 +233,12 @@ TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
     if (entry.svg) {
         if (entry.svgText.empty()) entry.svgText = ReadFile(entry.file);
         surface = RasteriseSvg(entry.svgText, pixels_, width, height, frame_ < kStartUpFrames);
+    } else if (entry.runtime) {
+        // Held in memory only while registered; its header was checked before it got a name.
+        if (const auto bytes = Engine::RuntimeSpriteBytes(entry.file)) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        }
     } else {
         surface = IMG_Load(entry.file.c_str());
     }

@@ -63,6 +63,7 @@ private:
     struct Entry {
         bool missing = false;
         bool svg = true;
+        bool runtime = false;  // a picture that arrived while the game runs: `file` is its sprite name
         std::string file;
         std::string svgText;  // read once, for rasterising at other sizes and naming kept pixels
         std::map<std::uint64_t, Sized> sizes;  // key: width << 32 | height

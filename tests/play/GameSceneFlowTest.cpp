@@ -208,8 +208,6 @@ TEST_F(GameSceneFlow, PauseWithAPopupOpenClosesItInsteadOfOpeningTheSettings) {
     ASSERT_EQ(Run(level, Tap(0.5, kPauseButton) + Tap(1.5, kPauseButton), 2.2), 0);
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Canvas/InGameSettingsPopup"})
         << "the goals popup closed, then the settings opened";
-    ASSERT_EQ(Run(level, Tap(0.3, kAnywhere) + "1.0 back\n", 1.6), 0);
-    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Canvas/InGameSettingsPopup"}) << "the back key pauses";
 }
 
 TEST_F(GameSceneFlow, ArmingABoosterClearsTheHintAndShowsItsPrompt) {

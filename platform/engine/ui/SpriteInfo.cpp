@@ -54,7 +54,33 @@ std::optional<Vec2> PngSize(const std::string& file) {
     return Vec2{be32(16), be32(20)};
 }
 
+struct RuntimeSprite {
+    std::shared_ptr<const std::string> bytes;
+    Vec2 size;
+};
+
+std::map<std::string, RuntimeSprite, std::less<>>& RuntimeSprites() {
+    static std::map<std::string, RuntimeSprite, std::less<>> sprites;
+    return sprites;
+}
+
 }  // namespace
+
+std::string AddRuntimeSprite(std::string_view stem, std::string bytes, Vec2 size) {
+    static unsigned long long next = 0;
+    std::string name = "Runtime/" + std::string(stem) + "/" + std::to_string(++next);
+    RuntimeSprites()[name] = {std::make_shared<const std::string>(std::move(bytes)), size};
+    return name;
+}
+
+void RemoveRuntimeSprite(std::string_view sprite) {
+    if (auto it = RuntimeSprites().find(sprite); it != RuntimeSprites().end()) RuntimeSprites().erase(it);
+}
+
+std::shared_ptr<const std::string> RuntimeSpriteBytes(std::string_view sprite) {
+    const auto it = RuntimeSprites().find(sprite);
+    return it == RuntimeSprites().end() ? nullptr : it->second.bytes;
+}
 
 std::optional<std::string> SpriteFile(std::string_view sprite) {
     if (!IsPlainName(sprite)) return std::nullopt;
@@ -68,10 +94,11 @@ std::optional<std::string> SpriteFile(std::string_view sprite) {
 }
 
 bool SpriteExists(std::string_view sprite) {
-    return SpriteFile(sprite).has_value();
+    return RuntimeSprites().contains(sprite) || SpriteFile(sprite).has_value();
 }
 
 std::optional<Vec2> SpriteNativeSize(std::string_view sprite) {
+    if (auto it = RuntimeSprites().find(sprite); it != RuntimeSprites().end()) return it->second.size;
     static std::map<std::string, std::optional<Vec2>, std::less<>> cache;
     const std::string key = Resources::Root() + '|' + std::string(sprite);
     if (auto it = cache.find(key); it != cache.end()) return it->second;

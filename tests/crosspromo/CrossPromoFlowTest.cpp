@@ -1,0 +1,194 @@
+// The back key's quit prompts, the menu ad and the more-games panel as a player meets them: the lumora
+// program, headless, on a real store in a data folder, with documents and pictures served from files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/frontend/ProgramFixture.h"
+
+namespace Lumora::Testing {
+namespace {
+
+using nlohmann::json;
+
+struct Point {
+    int x;
+    int y;
+};
+// Where things are on the 1080 x 1920 reference screen.
+constexpr Point kAnywhere{540, 1650};
+constexpr Point kPause{1010, 390};
+constexpr Point kOfflineYes{340, 1150};
+constexpr Point kOfflineNo{740, 1150};
+constexpr Point kOnlineGame1{240, 910};
+constexpr Point kOnlineNo{760, 1400};
+
+std::string Tap(double at, Point p) {
+    const std::string where = " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    return std::to_string(at) + " down" + where + std::to_string(at + 0.1) + " up" + where;
+}
+
+constexpr const char* kExitOnline = "TOBUMenuAd/ExitPage/ExitWithInternet";
+constexpr const char* kExitOffline = "TOBUMenuAd/ExitPage/ExitWithoutInternet";
+
+class CrossPromoFlow : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        // Past the name page, so the home screen opens on its menu.
+        StoreInts(DataDir(), {{"playername", 1}});
+    }
+
+    json RunScene(const std::string& scene, const std::string& network, const std::string& script,
+                  double seconds, int expectedExit = 0) {
+        EXPECT_EQ(
+            Run("--scene " + scene + " --network " + network + " --seconds " + std::to_string(seconds) +
+                " --input-script " + Script("input.txt", script) + " --dump-scene " + PathArg("dump.json")),
+            expectedExit)
+            << Output();
+        return Dump("dump.json");
+    }
+
+    static const json* FindPersistent(const json& dump, const std::string& path) {
+        return FindByPath(dump["persistent"], path);
+    }
+    static bool PersistentShown(const json& dump, const std::string& path) {
+        const json* node = FindPersistent(dump, path);
+        EXPECT_TRUE(node) << "no object " << path;
+        return node && node->at("activeInHierarchy").get<bool>();
+    }
+};
+
+TEST_F(CrossPromoFlow, TheBackKeyAsksBeforeQuittingOnEveryScreenWithTheGamesOnlyWhenOnline) {
+    struct Case {
+        const char* scene;
+        std::string before;  // what the player does first
+    };
+    // The play screen opens on the goals popup; a tap closes it before the key is pressed.
+    const Case screens[] = {
+        {"HomeScene", ""}, {"LevelScene", ""}, {"GameScene --level 5", Tap(0.3, kAnywhere)}};
+    for (const Case& screen : screens) {
+        for (const bool online : {true, false}) {
+            SCOPED_TRACE(std::string(screen.scene) + (online ? " online" : " offline"));
+            const json dump =
+                RunScene(screen.scene, online ? "online" : "offline", screen.before + "1.2 back\n", 1.8);
+            EXPECT_EQ(PersistentShown(dump, kExitOnline), online);
+            EXPECT_EQ(PersistentShown(dump, kExitOffline), !online);
+            EXPECT_TRUE(dump["openPopups"].empty()) << "the prompt is no popup of the screen";
+        }
+    }
+}
+
+TEST_F(CrossPromoFlow, ThePromptClosesWithNoOrTheBackKeyAndQuitsWithYes) {
+    const json no = RunScene("HomeScene", "offline", "0.6 back\n" + Tap(1.0, kOfflineNo), 1.6);
+    EXPECT_FALSE(PersistentShown(no, kExitOffline));
+    const json again = RunScene("HomeScene", "online", "0.6 back\n1.0 back\n", 1.4);
+    EXPECT_FALSE(PersistentShown(again, kExitOnline)) << "a second press takes the prompt away";
+    const json stayed = RunScene("HomeScene", "online", "0.6 back\n" + Tap(1.0, kOnlineNo), 1.6);
+    EXPECT_FALSE(PersistentShown(stayed, kExitOnline));
+
+    const json quit = RunScene("HomeScene", "offline", "0.6 back\n" + Tap(1.0, kOfflineYes), 5);
+    EXPECT_LT(quit["time"].get<double>(), 2.0) << "Yes ends the game at once";
+}
+
+TEST_F(CrossPromoFlow, TheBackKeyClosesWhatIsOpenFirst) {
+    // The pause button closes the goals popup, then opens the settings, which the key closes.
+    const json settings =
+        RunScene("GameScene --level 5", "offline", Tap(0.5, kPause) + Tap(1.5, kPause) + "2.3 back\n", 2.8);
+    EXPECT_TRUE(settings["openPopups"].empty());
+    EXPECT_FALSE(PersistentShown(settings, kExitOffline)) << "one press closes one thing";
+}
+
+}  // namespace
+}  // namespace Lumora::Testing
+
+namespace Lumora::Testing {
+namespace {
+
+std::string PictureUrl(const char* name) {
+    return "file://" LUMORA_SOURCE_DIR "/tests/crosspromo/pictures/" + std::string(name);
+}
+
+// The configuration an earlier launch kept, with the four promoted games and their pictures.
+std::string CachedConfiguration(const std::string& showLcAd, const std::string& firstLink) {
+    std::string games;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string n = std::to_string(i);
+        games += "<MoreGames" + n + " MoreGamesImageUrl" + n + "=\"" +
+                 PictureUrl(i % 2 ? "orange.png" : "teal.png") + "\" MoreGamesImageLink" + n + "=\"" +
+                 (i == 1 ? firstLink : "https://example.org/game" + n) + "\" GameTitleName" + n +
+                 "=\"Title " + n + "\" GameTagLine" + n + "=\"Tag " + n + "\" GameDescription" + n +
+                 "=\"About game " + n + "\"/>";
+    }
+    return "<Tobuvale><GameVersion armv7=\"0.1.0\" armv64=\"0.1.0\"/>"
+           "<LCAd lcadurl=\"" +
+           PictureUrl("orange.png") + "\" lcadlink=\"https://example.org/banner\" showlcad=\"" + showLcAd +
+           "\"/>" + games + "<SmallMG_Icons Icon1=\"" + PictureUrl("teal.png") + "\" Icon2=\"" +
+           PictureUrl("teal.png") + "\" Icon3=\"" + PictureUrl("teal.png") + "\" Icon4=\"" +
+           PictureUrl("teal.png") + "\"/></Tobuvale>";
+}
+
+constexpr const char* kPanel = "Canvas/MenuPage/TOBUMoreGames/MoreGamesPanel";
+
+TEST_F(CrossPromoFlow, OfflineThePanelShowsTheGamesOfAnEarlierLaunchWithoutIconOrBanner) {
+    std::ofstream(DataDir() / "Quarrylane.xml") << CachedConfiguration("1", "https://example.org/game1");
+    const json dump = RunScene("HomeScene", "offline", "", 2.2);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const std::string page = std::string(kPanel) + "/Viewport/AllMoreGames/Page" + std::to_string(i);
+        EXPECT_EQ(Object(dump, page + "/GameName")["text"], "Title " + std::to_string(i));
+        EXPECT_EQ(Object(dump, page + "/GameTag")["text"], "Tag " + std::to_string(i));
+        EXPECT_EQ(Object(dump, page + "/GameDesc")["text"], "About game " + std::to_string(i));
+        EXPECT_TRUE(Object(dump, page + "/Picture")["sprite"].get<std::string>().starts_with("Runtime/"));
+        EXPECT_FALSE(
+            Shown(dump, "Canvas/MenuPage/TOBUMoreGames/MoreGamesIcons/MoreGamesIcon" + std::to_string(i)));
+    }
+    EXPECT_FALSE(Shown(dump, "Canvas/MenuPage/TOBUMoreGames/LcAd")) << "no banner offline";
+}
+
+TEST_F(CrossPromoFlow, WithoutACacheOrWithABrokenOneThePanelKeepsItsOwnContent) {
+    for (const char* cache : {"", "<Tobuvale><LCAd lcadurl=\"x\"", "<html>Sign in to the network</html>"}) {
+        SCOPED_TRACE(cache);
+        if (*cache) std::ofstream(DataDir() / "Quarrylane.xml") << cache;
+        const json dump = RunScene("HomeScene", "online", "", 2.0);
+        EXPECT_EQ(Object(dump, std::string(kPanel) + "/Viewport/AllMoreGames/Page1/GameName")["text"], "");
+        EXPECT_EQ(Object(dump, std::string(kPanel) + "/Viewport/AllMoreGames/Page1/Picture")["sprite"],
+                  "UI/PromoGame");
+        EXPECT_FALSE(Shown(dump, "Canvas/MenuPage/TOBUMoreGames/LcAd"));
+    }
+}
+
+}  // namespace
+}  // namespace Lumora::Testing
+
+namespace Lumora::Testing {
+namespace {
+
+constexpr Point kBanner{540, 1520};
+
+TEST_F(CrossPromoFlow, OnlineTheBannerShowsAndOpensOnlyWebAndStoreAddresses) {
+    for (const auto& [link, opened] :
+         {std::pair{"https://example.org/banner", true}, std::pair{"javascript:alert(1)", false}}) {
+        SCOPED_TRACE(link);
+        std::string cache = CachedConfiguration("1", "https://example.org/game1");
+        cache.replace(cache.find("https://example.org/banner"),
+                      std::string("https://example.org/banner").size(), link);
+        std::ofstream(DataDir() / "Quarrylane.xml") << cache;
+        const json dump = RunScene("HomeScene", "online", Tap(2.0, kBanner), 2.4);
+        EXPECT_TRUE(Shown(dump, "Canvas/MenuPage/TOBUMoreGames/LcAd"));
+        EXPECT_TRUE(Object(dump, "Canvas/MenuPage/TOBUMoreGames/LcAd/LcAdImg")["sprite"]
+                        .get<std::string>()
+                        .starts_with("Runtime/LcAdImg/"));
+        EXPECT_EQ(Output().find("Opening address " + std::string(link)) != std::string::npos, opened)
+            << Output();
+        EXPECT_EQ(Output().find("Refused to open an address") != std::string::npos, !opened);
+    }
+}
+
+}  // namespace
+}  // namespace Lumora::Testing
