@@ -10,6 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectMask.h"
+#include "services/TOBUConfigs.h"
 #include "services/TOBUMenuAd.h"
 #include "services/TOBUMoreGames.h"
 
@@ -38,11 +39,12 @@ PromoPicture& AddPicture(Core::AnimatedButton& button, std::string stem) {
     return picture;
 }
 
-void MakeHouseTag(GameObject* parent, Engine::Vec2 position, Engine::Vec2 size) {
+void MakeHouseTag(GameObject* parent, Engine::Vec2 position, Engine::Vec2 size,
+                  std::string_view wordId = "PromoHouseID") {
     Engine::Image& tag = UI::MakeImage("HouseTag", parent, "UI/PromoTag", position, size);
     tag.raycastTarget = false;
-    UI::MakeWordLabel("Label", &tag.gameObject(), "PromoHouseID", {0, 2}, {size.x - 30, size.y},
-                      size.y * 0.42f, UI::kInkPlum)
+    UI::MakeWordLabel("Label", &tag.gameObject(), wordId, {0, 2}, {size.x - 30, size.y}, size.y * 0.42f,
+                      UI::kInkPlum)
         .bold = true;
 }
 
@@ -122,7 +124,6 @@ GameObject& BuildTOBUMenuAd(GameObject* parent) {
 
     GameObject& page = UI::MenuWidgets::MakeStretched(&canvas, "ExitPage");
     auto& exit = page.AddComponent<ExitPage>();
-    exit.storePageLink = "market://details?id=com.lumora.match3";
     ads.ExitPageObj = exit.exitwithoutInternetPopup = &BuildExitWithoutInternet(page, exit);
     ads.ExitWithInternetObj = exit.exitWithInternetPopup = &BuildExitWithInternet(page, exit, ads);
     ads.exitPage = &exit;
@@ -181,7 +182,6 @@ void BuildMoreGamesPanel(GameObject& root, TOBUMoreGames& games) {
 GameObject& BuildTOBUMoreGames(GameObject* parent) {
     GameObject& root = UI::MenuWidgets::MakeStretched(parent, "TOBUMoreGames");
     auto& games = root.AddComponent<TOBUMoreGames>();
-    games.playStoreMGLink = "market://search?q=pub:Lumora";
 
     GameObject& icons = UI::MakeRect("MoreGamesIcons", &root, {-420, -20}, {180, 180}).gameObject();
     for (int i = 0; i < TOBUMoreGames::kPages; ++i) {
@@ -190,7 +190,7 @@ GameObject& BuildTOBUMoreGames(GameObject* parent) {
             UI::MakePillButton(("MoreGamesIcon" + n).c_str(), &icons, "UI/PromoIcon", {0, 0}, {170, 170}, "");
         games.moreGamesIconImg[static_cast<std::size_t>(i)] = &AddPicture(icon, "MoreGamesIcon" + n);
         OnClick(icon, games, [i](TOBUMoreGames& self) { self.MGIconClicked(i + 1); });
-        MakeHouseTag(&icon.gameObject(), {0, -105}, {240, 56});
+        MakeHouseTag(&icon.gameObject(), {0, -100}, {250, 50}, "PromoShortID");
         games.moreGamesIcon[static_cast<std::size_t>(i)] = &icon.gameObject();
         icon.gameObject().SetActive(false);
     }
@@ -214,10 +214,27 @@ GameObject& BuildTOBUMoreGames(GameObject* parent) {
 
 void RegisterTOBUMenuAd(Engine::Engine& engine) {
     engine.RegisterTemplate(std::string(Game::Scenes::kTOBUMenuAdTemplate), BuildTOBUMenuAd);
+    TOBUConfigs::Hooks& hooks = TOBUConfigs::hooks();
+    // The configuration may arrive while the start-up scene shows, before any screen made the object.
+    hooks.beginMenuAdRoutine = [] {
+        const TOBUConfigs* configs = TOBUConfigs::instance.get();
+        if (!configs) return;
+        Game::Scenes::MakeSceneServices();
+        if (TOBUMenuAd* ads = TOBUMenuAd::instance.get()) ads->GetMenuAdAndExitAdsXmlData(configs->MenuAdUrl);
+    };
+    hooks.showMenuAd = [] {
+        const TOBUConfigs* configs = TOBUConfigs::instance.get();
+        if (TOBUMenuAd* ads = TOBUMenuAd::instance.get(); ads && configs)
+            ads->ShowMenuAd(configs->showMenuAd == 1);
+    };
 }
 
 void RegisterTOBUMoreGames(Engine::Engine& engine) {
     engine.RegisterTemplate(std::string(Game::Scenes::kMoreGamesTemplate), BuildTOBUMoreGames);
+    TOBUConfigs::Hooks& hooks = TOBUConfigs::hooks();
+    hooks.enableRandomMGIcon = [] { TOBUMoreGames::SetIconWanted(true); };
+    hooks.disableRandomMGIcon = [] { TOBUMoreGames::SetIconWanted(false); };
+    hooks.showMoreGames = [] { TOBUMoreGames::ShowMoreGames(); };
 }
 
 }  // namespace Lumora::Services

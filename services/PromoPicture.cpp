@@ -34,14 +34,16 @@ bool PromoPicture::Show(std::string bytes, std::string& error) {
 }
 
 Engine::Routine DownloadPromoPicture(std::string url, Engine::Ref<PromoPicture> target) {
-    std::shared_ptr<Platform::Web::WebRequest> request;
-    if (!url.empty()) request = Platform::Web::Get(url, Platform::Web::RequestKind::Picture);
+    // A document may leave a picture out: the image keeps its own, with nothing to report.
+    if (url.empty()) co_return;
+    std::shared_ptr<Platform::Web::WebRequest> request =
+        Platform::Web::Get(url, Platform::Web::RequestKind::Picture);
     // Named, not a temporary of the co_await: the compiler would release the captured request twice.
-    Engine::WaitAwaiter received = Engine::WaitUntil([request] { return !request || request->isDone(); });
+    Engine::WaitAwaiter received = Engine::WaitUntil([request] { return request->isDone(); });
     co_await received;
     PromoPicture* picture = target.get();
-    std::string error = request ? request->error() : "no address";
-    const bool shown = picture && request && request->succeeded() && picture->Show(request->text(), error);
+    std::string error = request->error();
+    const bool shown = picture && request->succeeded() && picture->Show(request->text(), error);
     if (picture && !shown) {
         Engine::Log::Warning("The picture for " + picture->stem + " was not shown (" + error +
                              "); the one before stays");

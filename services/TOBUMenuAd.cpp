@@ -12,6 +12,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/web/Web.h"
 #include "platform/xml/XmlDocument.h"
+#include "services/TOBUConfigs.h"
 #include "services/TOBUMoreGames.h"
 
 namespace Lumora::Services {
@@ -134,14 +135,14 @@ void TOBUMenuAd::DownloadExitAdImg(int index, std::string url) {
 }
 
 void TOBUMenuAd::ShowMenuAd(bool enabled) {
-    if (!enabled || isMenuAdShown) return;
+    if (!enabled || TOBUConfigs::isMenuAdShown) return;
     // The delay may run out after the player has left the home screen: the ad waits for the next visit.
     const std::string& scene = Engine::Engine::Get().activeScene().name();
     if (scene != kHomeScene || AnyPageShown()) return;
     Engine::GameObject* popup = menuAdPopup.get();
     if (!popup) return;
     popup->SetActive(true);
-    isMenuAdShown = true;
+    TOBUConfigs::isMenuAdShown = true;
     if (Engine::GameObject* close = menuAd_CloseBtn.get()) close->SetActive(false);
     Invoke(
         "EnableMenuADCloseBtn", [this] { EnableMenuADCloseBtn(); }, kCloseButtonDelay);
@@ -227,7 +228,7 @@ void ExitPage::CloseExitWithoutInternet() {
 
 void ExitPage::RateOurGameBtnClicked() {
     PlayButtonSound();
-    if (!storePageLink.empty()) Engine::Application::OpenURL(storePageLink);
+    Engine::Application::OpenURL(TOBUConfigs::StorePageAddress());
 }
 
 void ExitPage::AssignGameNameAndDownloadsForExitpage() {

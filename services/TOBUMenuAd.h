@@ -25,8 +25,6 @@ inline constexpr std::string_view kMenuAdDocumentRoot = "GameCategory";
 class TOBUMenuAd : public Engine::Behaviour {
 public:
     static inline Engine::Ref<TOBUMenuAd> instance;
-    // The menu ad was shown in this run.
-    static inline bool isMenuAdShown = false;
     // How long the menu ad stays before its close button grows in.
     static constexpr double kCloseButtonDelay = 3.0;
     static constexpr float kCloseButtonGrowTime = 0.35f;
@@ -61,7 +59,8 @@ public:
     void downLoad_ExitAd2_Img(std::string url) { DownloadExitAdImg(1, std::move(url)); }
     void downLoad_ExitAd3_Img(std::string url) { DownloadExitAdImg(2, std::move(url)); }
 
-    // Shows the menu ad once per run, on the home screen, when the configuration enables it.
+    // Shows the menu ad once per run (TOBUConfigs::isMenuAdShown), on the home screen, when the
+    // configuration enables it.
     void ShowMenuAd(bool enabled);
     void EnableMenuADCloseBtn();
     void MenuAdClicked();
@@ -93,8 +92,6 @@ public:
     std::array<Engine::Ref<Engine::Text>, 3> DownloadText;
     Engine::Ref<Engine::GameObject> exitWithInternetPopup;
     Engine::Ref<Engine::GameObject> exitwithoutInternetPopup;
-    // The game's own page in the app store, for the rate button.
-    std::string storePageLink;
 
     void Yes();
     void ExitWithInternet_NoBtnClicked();

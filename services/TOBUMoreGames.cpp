@@ -132,6 +132,21 @@ void TOBUMoreGames::EnableRandomMGIcon() {
     SetShown(moreGamesIcon[static_cast<std::size_t>(randNum)], true);
 }
 
+void TOBUMoreGames::SetIconWanted(bool wanted) {
+    iconWanted_ = wanted;
+    TOBUMoreGames* games = instance.get();
+    if (!games) return;
+    if (wanted)
+        games->EnableRandomMGIcon();
+    else
+        games->DisableRandomMGIcon();
+}
+
+void TOBUMoreGames::ShowMoreGames() {
+    const TOBUMoreGames* games = instance.get();
+    OpenLink(games ? games->playStoreMGLink : std::string(kPlayStoreMGLink));
+}
+
 void TOBUMoreGames::DisableRandomMGIcon() {
     iconWanted_ = false;
     SetShown(moreGamesIcon.at(static_cast<std::size_t>(randNum)), false);

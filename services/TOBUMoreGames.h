@@ -41,7 +41,9 @@ public:
         Engine::Ref<Engine::Text> gameDescTxt;
     };
 
-    std::string playStoreMGLink;
+    // The maker's page in the app store.
+    static constexpr std::string_view kPlayStoreMGLink = "market://search?q=pub:Lumora";
+    std::string playStoreMGLink{kPlayStoreMGLink};
     std::array<MoreGame, kPages> moreGames;
     Engine::Ref<PromoPicture> LcAdImg;
     std::string LcAdLink;
@@ -65,6 +67,11 @@ public:
     void SetGameDetailsFromXMl();
     void EnableRandomMGIcon();
     void DisableRandomMGIcon();
+    // The page reports' side: a page asks for the icon or takes it away, whether or not the panel
+    // exists yet (the home page reports before its menu shows).
+    static void SetIconWanted(bool wanted);
+    // Opens the maker's page in the app store.
+    static void ShowMoreGames();
     void ShowLCAd();
     void DisableLCAd();
     void MGIconClicked(int num);
@@ -88,8 +95,9 @@ private:
     void MgClicked(int page);
     void PageTo(int page);
 
-    // The home page asked for the icon; data that arrive later show it then.
-    bool iconWanted_ = false;
+    // The last page report asked for the icon (the home page does, before the panel has its data):
+    // data that arrive later show it then.
+    static inline bool iconWanted_ = false;
 };
 
 // Registers the panel under the template name the home screen makes it by.

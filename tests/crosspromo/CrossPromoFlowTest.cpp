@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/common/StoredFormats.h"
+#include "platform/engine/Clock.h"
 #include "tests/frontend/ProgramFixture.h"
 
 namespace Lumora::Testing {
@@ -40,8 +42,11 @@ class CrossPromoFlow : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        // Past the name page, so the home screen opens on its menu.
+        // Past the name page, so the home screen opens on its menu, and today's bonus already given,
+        // so the map opens bare.
         StoreInts(DataDir(), {{"playername", 1}});
+        OpenStore()->SetString("date_last_played",
+                               Game::Common::StoredFormats::WriteDayText(Engine::Clock::Now()));
     }
 
     json RunScene(const std::string& scene, const std::string& network, const std::string& script,
