@@ -6,6 +6,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tutorials/HelpHandAnim.h"
 
@@ -48,9 +49,43 @@ void PlacePanel(GameObject& panel, float left, float right, float bottom, float 
     panel.transform().SetPosition({(left + right) / 2, (bottom + top) / 2, 0});
 }
 
+// The canvas panels of `screenDim` around `hole` (a world rectangle), in the canvas's units; none
+// without a hole.
+void LayOutScreenDim(GameObject* screenDim, const Engine::Camera& camera, const WorldRect* hole) {
+    if (!screenDim) return;
+    // It stands straight on the help canvas.
+    const GameObject* canvasObject = screenDim->parent();
+    const auto* canvas = canvasObject ? canvasObject->GetComponent<Engine::Canvas>() : nullptr;
+    const float scale = canvas ? canvas->scaleFactor() : 1;
+    if (scale <= 0) return;
+    const Vec2 size{static_cast<float>(Engine::Screen::width()) / scale,
+                    static_cast<float>(Engine::Screen::height()) / scale};
+    // Canvas units from the centre, y up.
+    const auto toCanvas = [&](float x, float y) {
+        const Vec2 p = camera.WorldToScreenPoint({x, y, 0});
+        return Vec2{p.x / scale - size.x / 2, size.y / 2 - p.y / scale};
+    };
+    const Vec2 topLeft = hole ? toCanvas(hole->left, hole->top) : Vec2{0, 0};
+    const Vec2 bottomRight = hole ? toCanvas(hole->right, hole->bottom) : Vec2{0, 0};
+    const float left = -size.x / 2, right = size.x / 2, bottom = -size.y / 2, top = size.y / 2;
+    const float rects[4][4] = {{left, right, topLeft.y, top},
+                               {left, right, bottom, bottomRight.y},
+                               {left, topLeft.x, bottomRight.y, topLeft.y},
+                               {bottomRight.x, right, bottomRight.y, topLeft.y}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* part = screenDim->Child(HelpNames::kScreenDimParts[i]);
+        auto* rect = part ? part->GetComponent<Engine::RectTransform>() : nullptr;
+        if (!rect) continue;
+        const float* r = rects[i];
+        rect->sizeDelta = hole ? Vec2{std::max(0.0f, r[1] - r[0]), std::max(0.0f, r[3] - r[2])} : Vec2{0, 0};
+        rect->SetAnchoredPosition({(r[0] + r[1]) / 2, (r[2] + r[3]) / 2});
+    }
+}
+
 }  // namespace
 
-void LayOutDim(GameObject& dim, const Game::Common::GameBoard* board, const CellRect* cutout) {
+void LayOutDim(GameObject& dim, GameObject* screenDim, const Game::Common::GameBoard* board,
+               const CellRect* cutout) {
     GameObject* parts[4] = {};
     for (int i = 0; i < 4; ++i) parts[i] = dim.Child(HelpNames::kDimParts[i]);
     if (!parts[0] || !parts[1] || !parts[2] || !parts[3]) return;
@@ -61,16 +96,27 @@ void LayOutDim(GameObject& dim, const Game::Common::GameBoard* board, const Cell
     const Vec3 b = camera->ScreenToWorldPoint(
         {static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())});
     const WorldRect screen{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
-    if (!cutout || !board || board->tilePositions.empty()) {
-        PlacePanel(*parts[0], screen.left, screen.right, screen.bottom, screen.top);
+    const bool onBoard = board && !board->tilePositions.empty();
+    // The world panels stay on the board (and the rim's margin round it); the canvas panels take
+    // the rest. Without a board the world panels cover the screen alone.
+    WorldRect area = screen;
+    if (onBoard) {
+        const WorldRect cells = CellsRect(*board, {0, 0, board->width(), board->height()});
+        area = {
+            std::max(screen.left, cells.left - kRimMargin), std::min(screen.right, cells.right + kRimMargin),
+            std::max(screen.bottom, cells.bottom - kRimMargin), std::min(screen.top, cells.top + kRimMargin)};
+    }
+    LayOutScreenDim(screenDim, *camera, onBoard ? &area : nullptr);
+    if (!cutout || !onBoard) {
+        PlacePanel(*parts[0], area.left, area.right, area.bottom, area.top);
         for (int i = 1; i < 4; ++i) PlacePanel(*parts[i], 0, 0, 0, 0);
         return;
     }
     const WorldRect open = CellsRect(*board, *cutout);
-    PlacePanel(*parts[0], screen.left, screen.right, open.top, std::max(open.top, screen.top));
-    PlacePanel(*parts[1], screen.left, screen.right, std::min(open.bottom, screen.bottom), open.bottom);
-    PlacePanel(*parts[2], screen.left, open.left, open.bottom, open.top);
-    PlacePanel(*parts[3], open.right, screen.right, open.bottom, open.top);
+    PlacePanel(*parts[0], area.left, area.right, open.top, std::max(open.top, area.top));
+    PlacePanel(*parts[1], area.left, area.right, std::min(open.bottom, area.bottom), open.bottom);
+    PlacePanel(*parts[2], area.left, open.left, open.bottom, open.top);
+    PlacePanel(*parts[3], open.right, area.right, open.bottom, open.top);
 }
 
 void LayOutCutout(GameObject& mask, const Game::Common::GameBoard& board, const CellRect& cutout,

@@ -187,7 +187,9 @@ Engine::Routine LevelHelp::OpenFinalPopup(double waitTime) {
 void LevelHelp::ShowDim(const CellRect* cutout) {
     GameObject* dim = levelHelpObj.get();
     if (!dim) return;
-    LayOutDim(*dim, GameBoard::instance.get(), cutout);
+    GameObject* canvas = helpCanvas.get();
+    LayOutDim(*dim, canvas ? canvas->Child(HelpNames::kScreenDim) : nullptr, GameBoard::instance.get(),
+              cutout);
     dim->SetActive(true);
 }
 

@@ -44,9 +44,21 @@ GameObject& MakeWorldSprite(const char* name, GameObject* parent, const char* sp
 GameObject& MakeDim(GameObject& parent) {
     GameObject& dim = Engine::CreateGameObject("LevelHelpObj", &parent);
     for (const char* part : HelpNames::kDimParts)
-        MakeWorldSprite(part, &dim, "Fx/Square", kDimSortingOrder, kDimColor);
+        MakeWorldSprite(part, &dim, "", kDimSortingOrder, kDimColor);
     dim.SetActive(false);
     return dim;
+}
+
+// Drawn first on the help canvas, under the dialogue boxes.
+void MakeScreenDim(GameObject& canvas) {
+    GameObject& dim = Engine::CreateUiObject(HelpNames::kScreenDim, &canvas).gameObject();
+    for (const char* part : HelpNames::kScreenDimParts) {
+        Engine::RectTransform& rect = Engine::CreateUiObject(part, &dim);
+        rect.sizeDelta = {0, 0};
+        auto& image = rect.gameObject().AddComponent<Engine::Image>();
+        image.color = kDimColor;
+        image.raycastTarget = false;
+    }
 }
 
 GameObject& MakeMask(GameObject& parent, int step) {
@@ -96,6 +108,7 @@ GameObject& MakeLevelHelp(GameObject& parent, int level) {
     canvas.sortingOrder = kHelpCanvasSortingOrder;
     canvas.matchWidthOrHeight = 0.5f;
     help.helpCanvas = &canvasObject;
+    MakeScreenDim(canvasObject);
     const std::array<Engine::Ref<GameObject>*, LevelHelp::kMaxSteps + 1> boxes = {
         &help.dialogueBox1, &help.dialogueBox2, &help.dialogueBox3, &help.dialogueBox4, &help.dialogueBox5};
     for (std::size_t step = 0; step < table.steps.size(); ++step) {

@@ -30,6 +30,13 @@ SDL_Rect PixelRect(const Engine::Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The pixels whose centres a rectangle covers: each edge rounds on its own, so rectangles that meet
+// leave neither a gap nor an overlap between them.
+SDL_Rect EdgeRounded(float x, float y, float w, float h) {
+    const int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+    return {x0, y0, static_cast<int>(std::lround(x + w)) - x0, static_cast<int>(std::lround(y + h)) - y0};
+}
+
 // A point of the command's rectangle given as fractions (0..1, y down) on screen.
 Vec2 PointAt(const DrawCommand& c, float fx, float fy) {
     const float x = (fx - 0.5f) * c.size.x * (c.flipX ? -1.0f : 1.0f);
@@ -249,9 +256,9 @@ void SdlRenderer::Solid(const DrawCommand& c) {
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
         const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
         const float fx0 = c.flipX ? 1 - x1 : x0, fx1 = c.flipX ? 1 - x0 : x1;
-        const SDL_FRect rect{left + fx0 * c.size.x, top + y0 * c.size.y, (fx1 - fx0) * c.size.x,
-                             (y1 - y0) * c.size.y};
-        SDL_RenderFillRectF(renderer_, &rect);
+        const SDL_Rect rect = EdgeRounded(left + fx0 * c.size.x, top + y0 * c.size.y, (fx1 - fx0) * c.size.x,
+                                          (y1 - y0) * c.size.y);
+        if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
         return;
     }
     Quad(c, nullptr, x0, y0, x1, y1);
@@ -299,14 +306,11 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
     const SDL_FRect dest{left + fx0 * placed.size.x, top + y0 * placed.size.y, (x1 - x0) * placed.size.x,
                          (y1 - y0) * placed.size.y};
     if (placed.rotation == 0 && !placed.flipX) {
-        // Whole pixels at the texture's own size blit without scaling.
-        const SDL_Rect whole{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
-                             src.w == tw && std::abs(dest.w - static_cast<float>(tw)) < 1
-                                 ? tw
-                                 : static_cast<int>(std::lround(dest.w)),
-                             src.h == th && std::abs(dest.h - static_cast<float>(th)) < 1
-                                 ? th
-                                 : static_cast<int>(std::lround(dest.h))};
+        // Whole pixels at the texture's own size blit without scaling; scaled ones round their edges,
+        // so pictures side by side meet without a gap.
+        SDL_Rect whole = EdgeRounded(dest.x, dest.y, dest.w, dest.h);
+        if (src.w == tw && std::abs(dest.w - static_cast<float>(tw)) < 1) whole.w = tw;
+        if (src.h == th && std::abs(dest.h - static_cast<float>(th)) < 1) whole.h = th;
         SDL_RenderCopy(renderer_, texture, &src, &whole);
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,14 @@ protected:
         const json* node = dump_.is_object() ? Find(dump_["objects"], name) : nullptr;
         return node && (*node)["activeInHierarchy"].get<bool>();
     }
+    // The object's rectangle on the reference screen: x, y, width, height.
+    std::array<double, 4> RectOf(const std::string& name) const {
+        const json* node = dump_.is_object() ? Find(dump_["objects"], name) : nullptr;
+        if (!node || !node->contains("rect")) return {0, 0, 0, 0};
+        const json& r = (*node)["rect"];
+        return {r["x"].get<double>(), r["y"].get<double>(), r["width"].get<double>(),
+                r["height"].get<double>()};
+    }
 
 private:
     static const json* Find(const json& nodes, const std::string& name) {
@@ -89,6 +99,46 @@ TEST_F(TutorialFlow, LevelOneShowsItsTutorialOnlyWhileItIsDue) {
     ASSERT_EQ(Run(1, "", 7.5), 0);
     EXPECT_FALSE(ActiveInHierarchy("Level1Help")) << "done once, it is not shown again";
     EXPECT_FALSE(ActiveInHierarchy("DialogueBox1"));
+}
+
+// The dark of a step lies over the whole screen, HUD included, exactly once everywhere but over the
+// taught cells, which it leaves clear.
+TEST_F(TutorialFlow, AStepDarkensTheHudOnceAndLeavesTheTaughtCellsClear) {
+    ASSERT_EQ(Run(1, "", 7.5), 0);
+    ASSERT_TRUE(ActiveInHierarchy("Mask1"));
+    std::vector<std::array<double, 4>> panels;
+    for (const char* name : {"DimTop", "DimBottom", "DimLeft", "DimRight", "ScreenDimTop", "ScreenDimBottom",
+                             "ScreenDimLeft", "ScreenDimRight"}) {
+        EXPECT_TRUE(ActiveInHierarchy(name)) << name;
+        panels.push_back(RectOf(name));
+    }
+    const auto layers = [&](double x, double y) {
+        return std::count_if(panels.begin(), panels.end(), [&](const std::array<double, 4>& r) {
+            return x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3];
+        });
+    };
+    const std::array<double, 4> rim = RectOf("CutoutRim");
+    const auto inside = [&](const std::array<double, 4>& r, double x, double y, double margin) {
+        return x > r[0] - margin && x < r[0] + r[2] + margin && y > r[1] - margin && y < r[1] + r[3] + margin;
+    };
+    int clear = 0;
+    for (double y = 5; y < 1920; y += 10) {
+        for (double x = 5; x < 1080; x += 10) {
+            // The rim's band is where the cut-out's edge lies.
+            if (inside(rim, x, y, 2) && !inside(rim, x, y, -40)) continue;
+            if (inside(rim, x, y, -40)) {
+                clear += layers(x, y) == 0;
+                ASSERT_EQ(layers(x, y), 0) << "a taught cell is darkened at " << x << ", " << y;
+            } else {
+                ASSERT_EQ(layers(x, y), 1) << "darkened " << layers(x, y) << " times at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(clear, 100);
+    for (const char* hud : {"SettingsButton", "LimitText", "BoosterRow"}) {
+        const std::array<double, 4> r = RectOf(hud);
+        EXPECT_EQ(layers(r[0] + r[2] / 2, r[1] + r[3] / 2), 1) << hud << " is not darkened";
+    }
 }
 
 TEST_F(TutorialFlow, FinishingTheLevelTwoTutorialRaisesShowhelp) {
