@@ -216,6 +216,7 @@ Tile* GameBoard::CreateChocolate(int x, int y) {
     const Engine::Vec3 centre = tilePositions[static_cast<std::size_t>(grid_.CellIndex(x, y))];
     chocolate->transform().SetPosition(centre);
     SetTile(chocolate, x, y);
+    chocolate->FireTrigger("Spawn");
     CreateSpawnParticles({centre.x, centre.y});
     return chocolate;
 }

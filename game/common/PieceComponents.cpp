@@ -31,8 +31,8 @@ AnimationPose Scaled(float sx, float sy, float rotation = 0, float alpha = 1) {
 }
 
 // The pieces' own short animations: springy, with a little overshoot, and all shared.
-const std::array<std::pair<const char*, AnimationClip>, 5>& PieceClips() {
-    static const std::array<std::pair<const char*, AnimationClip>, 5> clips = {{
+const std::array<std::pair<const char*, AnimationClip>, 6>& PieceClips() {
+    static const std::array<std::pair<const char*, AnimationClip>, 6> clips = {{
         // Sinks under the finger and stays down while it is held.
         {"Pressed",
          {0.14f, false, true,
@@ -47,7 +47,8 @@ const std::array<std::pair<const char*, AnimationClip>, 5>& PieceClips() {
               const float s = 0.86f + 0.14f * OutBack(t, 3.0f);
               return Scaled(s, s);
           }}},
-        // Swells, spins a little and shrinks away; stays gone until the pool takes it back.
+        // Swells and shrinks away; stays gone until the pool takes it back. It does not turn: a turned
+        // picture is the software renderer's slowest draw, and a cascade kills many at once.
         {"Kill",
          {0.3f, false, true,
           [](float t) {
@@ -57,7 +58,14 @@ const std::array<std::pair<const char*, AnimationClip>, 5>& PieceClips() {
               }
               const float u = (t - 0.3f) / 0.7f;
               const float s = 1.25f * (1 - std::clamp(InBack(u), 0.0f, 1.0f));
-              return Scaled(s, s, 25 * u, 1 - u * u);
+              return Scaled(s, s, 0, 1 - u * u);
+          }}},
+        // A piece the board has just made pops out of its cell, past its size and back.
+        {"Spawn",
+         {0.4f, false, false,
+          [](float t) {
+              const float s = 0.15f + 0.85f * OutBack(t, 2.6f);
+              return Scaled(s, s, 0, std::min(1.0f, t * 5));
           }}},
         // Lands with a squash and a bounce that dies away.
         {"Falling",

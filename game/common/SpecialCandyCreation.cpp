@@ -34,6 +34,7 @@ Tile* GameBoard::PlaceSpecialCandy(Core::ObjectPool* pool, int x, int y) {
     // Whatever held the cell leaves the board with no count, rather than linger off it.
     if (Tile* displaced = GetTile(x, y); displaced && displaced != piece) ReturnTileToPool(displaced);
     SetTile(piece, x, y);
+    piece->FireTrigger("Spawn");
     CreateSpawnParticles({centre.x, centre.y});
     return piece;
 }

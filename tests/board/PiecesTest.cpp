@@ -137,6 +137,33 @@ TEST_F(Pieces, APieceTakenFromItsPoolLooksFresh) {
     EXPECT_EQ(red.transform().localRotation(), 0);
 }
 
+// A special candy or a chocolate the board makes pops out of its cell: small at first, past its size,
+// then at rest.
+TEST_F(Pieces, APieceTheBoardMakesPopsOutOfItsCell) {
+    using Make = Tile* (Game::Common::GameBoard::*)(int, int);
+    const struct {
+        const char* name;
+        Make make;
+    } cases[] = {{"colour bomb", &Game::Common::GameBoard::CreateColorBomb},
+                 {"chocolate", &Game::Common::GameBoard::CreateChocolate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadRows({"R G B"});
+        if (Tile* old = board().GetTile(1, 0)) board().ReturnTileToPool(old);
+        Tile* made = (board().*c.make)(1, 0);
+        ASSERT_NE(made, nullptr);
+        host().Step();
+        EXPECT_LT(made->transform().localScale().x, 0.6f);
+        float largest = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            host().Step();
+            largest = std::max(largest, made->transform().localScale().x);
+        }
+        EXPECT_GT(largest, 1.05f) << "no overshoot";
+        EXPECT_EQ(made->transform().localScale(), Engine::Vec3::One());
+    }
+}
+
 TEST_F(Pieces, TheCandyMadeLastIsTheCandyInstance) {
     LoadRows({"R G"});
     Engine::GameObject* made = scene().tilePool->yellowWrappedCandyPool->CreateInstance();
