@@ -8,6 +8,7 @@
 #include "game/ui/VideoOffer.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -163,6 +164,28 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
     OnClick(
         MakePlayButton("ExitButton", &panel, std::string(Pills::kGrey), {0, -430}, {400, 120}, "play.giveUp"),
         popup, &NoMovesOrTimePopup::OnExitButtonPressed);
+    // A fountain of coins out of the play button, falling away.
+    GameObject& burst = MakeRect("CoinParticles", &panel, {0, -280}, {10, 10}).gameObject();
+    auto& coins = burst.AddComponent<Engine::ParticleSystem>();
+    coins.playOnAwake = false;
+    coins.worldSpace = false;
+    coins.sprite = "UI/Coin";
+    coins.duration = 0.15f;
+    coins.bursts = {{0, 18}};
+    coins.direction = 90;
+    coins.spread = 120;
+    coins.startSpeedMin = 700;
+    coins.startSpeedMax = 1300;
+    coins.startSizeMin = 60;
+    coins.startSizeMax = 90;
+    coins.startSpinMin = -360;
+    coins.startSpinMax = 360;
+    coins.startLifetimeMin = 0.8f;
+    coins.startLifetimeMax = 1.2f;
+    coins.gravity = 2600;
+    coins.endColor = {1, 1, 1, 0};
+    coins.endSizeMultiplier = 0.7f;
+    popup.coinParticles = &coins;
     GameObject& wallet = MakeRect("Wallet", &panel, {300, 440}, {240, 80}).gameObject();
     MakeImage("Coin", &wallet, "UI/Coin", {-90, 0}, {70, 70});
     popup.numCoinsText = &MakeValueLabel("NumCoinsText", &wallet, {30, 0}, {170, 80}, 44);

@@ -275,9 +275,27 @@ void NoMovesOrTimePopup::OnPlayButtonPressed() {
         return;
     }
     wallet->SpendCoins(price);
+    PlayCoinBurst(*scene);
     PlaySound("CoinsPopButton");
     Close();
     scene->Continue();
+}
+
+void NoMovesOrTimePopup::PlayCoinBurst(Scenes::GameScene& scene) {
+    Engine::ParticleSystem* particles = coinParticles.get();
+    Engine::GameObject* canvas = scene.canvas.get();
+    if (!particles || !canvas) return;
+    Engine::GameObject& burst = particles->gameObject();
+    burst.SetParent(canvas, true);
+    burst.SetAsLastSibling();
+    particles->Play();
+    // Gone once the last coin has fallen.
+    scene.Invoke(
+        "DropCoinBurst",
+        [ref = Engine::Ref<Engine::GameObject>(&burst)] {
+            if (Engine::GameObject* object = ref.get()) Engine::Destroy(*object);
+        },
+        kCoinBurstSeconds);
 }
 
 void NoMovesOrTimePopup::WatchVideoToGetExtraTimeOrMoves() {

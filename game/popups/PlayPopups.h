@@ -12,6 +12,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -108,6 +109,9 @@ public:
     Engine::Ref<Engine::GameObject> girl;
     Engine::Ref<Engine::GameObject> boy;
     Engine::Ref<Scenes::GameScene> gameScene;
+    // The coins that burst from the play button when the player pays; they leave the popup for the
+    // scene's canvas as it closes, so they fly over it.
+    Engine::Ref<Engine::ParticleSystem> coinParticles;
 
     void SetGameScene(Scenes::GameScene& scene);
     // Pays for the extra moves or time when the wallet holds the price, and plays on.
@@ -120,7 +124,10 @@ protected:
     void OnOpened() override;
 
 private:
+    static constexpr double kCoinBurstSeconds = 2;
+
     int Price() const;
+    void PlayCoinBurst(Scenes::GameScene& scene);
 };
 
 // What the win and lose popups share: the level, the score and the goal row with a tick or a cross

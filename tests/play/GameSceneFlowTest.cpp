@@ -325,6 +325,10 @@ TEST_F(GameSceneFlow, ContinuingTakesTheExactPriceAndTheLosePopupOneLife) {
             << Output();
         EXPECT_EQ(Stored("num_coins"), c.continues ? 0 : c.coins);
         EXPECT_EQ(OpenPopups().empty(), c.continues);
+        // Paid coins burst from the button and fly on over the popup as it closes.
+        const json* burst = Find("CoinParticles");
+        ASSERT_NE(burst, nullptr);
+        EXPECT_EQ((*burst)["path"] == "Canvas/CoinParticles", c.continues) << (*burst)["path"];
     }
 
     // Two paid continues, then giving up: one life, and quitting on the lose popup costs no second one.
