@@ -3,6 +3,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Tween.h"
 
 namespace Lumora::Game::UI {
 
@@ -20,13 +21,16 @@ public:
 
     // Picks the idle or the flute pose at random.
     void EnableKrishnaCharacter();
-    // Claps for two seconds, then stands idle again.
+    // Claps for two seconds, hopping for joy at first, then stands idle again.
     void EnableKrishnaJumpAnim();
     void MakeKrishnaIdle();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Engine::TweenId jump_ = 0;
 };
 
 }  // namespace Lumora::Game::UI

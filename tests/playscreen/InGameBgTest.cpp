@@ -7,6 +7,7 @@
 #include "game/ui/RandomKrishnaAnim.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace Lumora::Tests {
@@ -64,9 +65,15 @@ TEST(RandomKrishnaAnim, TheCharacterIdlesOrPlaysAndClapsForTwoSecondsFromIdle) {
             character.EnableKrishnaJumpAnim();
             EXPECT_TRUE(character.krishnaClap->activeSelf());
             EXPECT_FALSE(character.krishnaIdle->activeSelf());
-            host.RunFor(2.05);
+            const auto height = [&] {
+                return character.krishnaClap->GetComponent<Engine::RectTransform>()->anchoredPosition().y;
+            };
+            host.RunFor(0.2);
+            EXPECT_GT(height(), 10) << "the cheer hops";
+            host.RunFor(1.85);
             EXPECT_FALSE(character.krishnaClap->activeSelf());
             EXPECT_TRUE(character.krishnaIdle->activeSelf());
+            EXPECT_EQ(height(), 0) << "the clap pose lands where it stood";
         }
         Engine::Destroy(backdrop->gameObject());
         host.Step();
