@@ -3,6 +3,7 @@
 #include "services/AdsManager.h"
 #include "services/ChangeLanguages.h"
 #include "services/LocalNotificationsManager.h"
+#include "services/Prompts.h"
 #include "services/RewardScreens.h"
 #include "services/StartupScene.h"
 #include "services/TOBUMenuAd.h"
@@ -18,6 +19,7 @@ void RegisterMetaModule(Engine::Engine& engine) {
     RegisterAdsManager(engine);
     RegisterTOBUMenuAd(engine);
     RegisterTOBUMoreGames(engine);
+    RegisterPrompts(engine);
 }
 
 }  // namespace Lumora::Services

@@ -49,4 +49,32 @@ const std::vector<std::string>& Application::openedUrls() {
     return Opened();
 }
 
+namespace {
+
+Application::ClipboardHandler& Clipboard() {
+    static Application::ClipboardHandler handler;
+    return handler;
+}
+
+std::string& ClipboardCopy() {
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
+bool Application::SetClipboardText(std::string text) {
+    if (Clipboard()) return Clipboard()(text);
+    ClipboardCopy() = std::move(text);
+    return true;
+}
+
+void Application::SetClipboardHandler(ClipboardHandler handler) {
+    Clipboard() = std::move(handler);
+}
+
+const std::string& Application::clipboardText() {
+    return ClipboardCopy();
+}
+
 }  // namespace Lumora::Engine

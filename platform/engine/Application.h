@@ -20,6 +20,13 @@ public:
     // Every address handed on so far (for tests and tools).
     static const std::vector<std::string>& openedUrls();
 
+    // Puts a text on the system's clipboard. Without a handler (headless runs) the text is kept
+    // here instead, a clipboard of the run's own that tests and scene dumps read.
+    using ClipboardHandler = std::function<bool(const std::string& text)>;
+    static bool SetClipboardText(std::string text);
+    static void SetClipboardHandler(ClipboardHandler handler);
+    static const std::string& clipboardText();
+
     // The folder for the player's files (store, cached downloads); the host sets it at start-up.
     static const std::string& persistentDataPath() { return persistentDataPath_; }
     static void SetPersistentDataPath(std::string path) { persistentDataPath_ = std::move(path); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
@@ -120,6 +121,9 @@ json DumpScene() {
         }
     }
     dump["openPopups"] = popups;
+    // What the run handed to the system: addresses it opened and the text it put on the clipboard.
+    dump["openedUrls"] = Engine::Application::openedUrls();
+    dump["clipboard"] = Engine::Application::clipboardText();
     return dump;
 }
 

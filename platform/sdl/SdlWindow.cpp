@@ -96,12 +96,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     window->aspect_ = static_cast<float>(options.width) / static_cast<float>(std::max(1, options.height));
     SDL_StopTextInput();
     Engine::Application::SetUrlHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Engine::Application::SetClipboardHandler(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     window->RefreshViewport();
     return window;
 }
 
 SdlWindow::~SdlWindow() {
     Engine::Application::SetUrlHandler(nullptr);
+    Engine::Application::SetClipboardHandler(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
