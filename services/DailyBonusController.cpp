@@ -133,7 +133,10 @@ void DailyBonusController::CollecctBonus() {
     GameEnums::TotalCoins.Add(amount);
     PlaySound("CoinsPopButton");
 
-    if (Core::AnimatedButton* button = At(BtnCollect, k)) button->interactable = false;
+    if (Core::AnimatedButton* button = At(BtnCollect, k)) {
+        button->interactable = false;
+        button->gameObject().SetActive(false);
+    }
     if (Engine::Image* picture = At(DayBonusImage, k); picture && !BonusTakenSprite.empty())
         picture->sprite = BonusTakenSprite;
     if (Engine::Image* coins = At(CoinsImg, k)) coins->gameObject().SetActive(false);

@@ -6,6 +6,7 @@
 #include "core/AdjustCanvasToResolution.h"
 #include "core/CoreTemplates.h"
 #include "core/Settings.h"
+#include "game/common/GameEnums.h"
 #include "game/common/Loader.h"
 #include "game/ui/MapWidgets.h"
 #include "game/ui/MenuWidgets.h"
@@ -19,6 +20,7 @@
 #include "services/RewardPopup.h"
 #include "services/SC_TrailCursor.h"
 #include "services/ScratchCard.h"
+#include "services/TOBUConfigs.h"
 #include "services/WelcomeBonus.h"
 
 namespace Lumora::Services {
@@ -312,6 +314,11 @@ void RegisterRewardScreens(Engine::Engine& engine) {
     engine.RegisterTemplate(std::string(RewardScreens::kScratchCard), BuildScratchCard);
     engine.RegisterTemplate(std::string(RewardScreens::kScratchMark), BuildScratchMark);
     engine.RegisterScene(std::string(RewardScreens::kScene), BuildRewardsScene);
+    // The remote configuration asks for the calendar on the level map until seven days are collected.
+    TOBUConfigs::hooks().showDailyRewards = [] {
+        DailyBonusController* calendar = DailyBonusController::myScript.get();
+        if (calendar && Game::Common::GameEnums::DailyRewardDays.Get() <= 6) calendar->CheckDailyBonus();
+    };
 }
 
 }  // namespace Lumora::Services

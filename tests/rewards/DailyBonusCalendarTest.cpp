@@ -5,6 +5,7 @@
 #include "game/common/GameEnums.h"
 #include "game/common/ProgressKeys.h"
 #include "services/DailyBonusController.h"
+#include "services/TOBUConfigs.h"
 #include "tests/rewards/RewardScreensTestSupport.h"
 
 namespace {
@@ -133,6 +134,22 @@ TEST_F(DailyBonusCalendarTest, AClockChangeNeitherPaysTwiceNorLocksThePlayerOut)
         Later(24 * kHour + 60);
         EXPECT_EQ(Check(), 3) << "a day on, the next day is on offer";
     }
+}
+
+TEST_F(DailyBonusCalendarTest, TheRemoteConfigurationShowsTheCalendarUntilSevenDaysAreCollected) {
+    const auto& showDailyRewards = Services::TOBUConfigs::hooks().showDailyRewards;
+    ASSERT_TRUE(showDailyRewards);
+    showDailyRewards();
+    host.RunFor(calendar->DelayForShowBonus + 0.3);
+    EXPECT_TRUE(calendar->DailyBonusObj->activeSelf());
+    EXPECT_EQ(calendar->BonusAt_Day, 1);
+
+    calendar->DailyBonusObj->SetActive(false);
+    GameEnums::DailyRewardDays.Set(7);
+    Later(30 * kHour);
+    showDailyRewards();
+    host.RunFor(calendar->DelayForShowBonus + 0.3);
+    EXPECT_FALSE(calendar->DailyBonusObj->activeSelf());
 }
 
 }  // namespace
