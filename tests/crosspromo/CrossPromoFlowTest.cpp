@@ -42,11 +42,13 @@ class CrossPromoFlow : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        // Past the name page, so the home screen opens on its menu, and today's bonus already given,
-        // so the map opens bare.
+        // Past the name page, so the home screen opens on its menu, and today's bonus and free spin
+        // already taken, so the map opens bare.
         StoreInts(DataDir(), {{"playername", 1}});
-        OpenStore()->SetString("date_last_played",
-                               Game::Common::StoredFormats::WriteDayText(Engine::Clock::Now()));
+        const std::string today = Game::Common::StoredFormats::WriteDayText(Engine::Clock::Now());
+        auto store = OpenStore();
+        store->SetString("date_last_played", today);
+        store->SetString("date_last_spin", today);
     }
 
     json RunScene(const std::string& scene, const std::string& network, const std::string& script,
@@ -193,6 +195,68 @@ TEST_F(CrossPromoFlow, OnlineTheBannerShowsAndOpensOnlyWebAndStoreAddresses) {
             << Output();
         EXPECT_EQ(Output().find("Refused to open an address") != std::string::npos, !opened);
     }
+}
+
+}  // namespace
+}  // namespace Lumora::Testing
+
+namespace Lumora::Testing {
+namespace {
+
+// The menu-ad document where the configuration's server keeps it for this game's category.
+void WriteMenuAdServer(const std::filesystem::path& server) {
+    std::filesystem::create_directories(server / "commonmenuadxml");
+    std::ofstream(server / "config.xml")
+        << "<Tobuvale><GameVersion armv7=\"0.1.0\" armv64=\"0.1.0\"/><ShowAds showMenuAd=\"1\" "
+           "AdsActive=\"0\" "
+           "AdsFrequencyInLevels=\"3\"/><AdsInPages pagetype=\"0_0_0_0_0_0\"/><RateUs RateLevelNum=\"5 15\"/>"
+           "<ShareUs ShareLevelNum=\"15 30\"/></Tobuvale>";
+    std::string exits;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string n = std::to_string(i);
+        exits += "<ExitAd" + n + " ExitAdImageLink" + n + "=\"https://example.org/" + n +
+                 "\" ExitAdImageUrl" + n + "=\"" + PictureUrl("teal.png") + "\" noOfDownloads=\"" + n +
+                 "M+\"/>";
+    }
+    std::ofstream(server / "commonmenuadxml" / "matchthree.xml")
+        << "<GameCategory><commongame MenuAdImageurl=\"" + PictureUrl("orange.png") +
+               "\" MenuAdImgLink=\"https://example.org/menu\"/>" + exits + "</GameCategory>";
+}
+
+constexpr Point kMenuAdClose{970, 280};
+
+TEST_F(CrossPromoFlow, TheMenuAdShowsOnTheHomeScreenAfterTheStartUpAndClosesWithItsButton) {
+    const std::filesystem::path server = dir / "server";
+    WriteMenuAdServer(server);
+    {
+        auto store = OpenStore();
+        store->SetString("useragreement", "true");
+        store->SetString("welcomeBonus", "true");
+    }
+    const std::string network = "--scene StartupScene --network online --remote-config 'file://" +
+                                (server / "config.xml").string() +
+                                "' --setting 'remoteConfig/server=file://" + server.string() + "' ";
+    auto run = [&](double seconds, const std::string& script) {
+        EXPECT_EQ(Run(network + "--seconds " + std::to_string(seconds) + " --input-script " +
+                      Script("input.txt", script) + " --dump-scene " + PathArg("dump.json")),
+                  0)
+            << Output();
+        return Dump("dump.json");
+    };
+    // Home follows the start-up at about 3 s; the ad 2 s later, its close button 3 s after that.
+    const json shown = run(7, "");
+    ASSERT_EQ(shown["scene"], "HomeScene");
+    EXPECT_TRUE(PersistentShown(shown, "TOBUMenuAd/MenuAdPopup"));
+    EXPECT_TRUE(FindPersistent(shown, "TOBUMenuAd/MenuAdPopup/MenuAdImage")
+                    ->at("sprite")
+                    .get<std::string>()
+                    .starts_with("Runtime/MenuAdImage/"));
+    EXPECT_FALSE(PersistentShown(shown, "TOBUMenuAd/MenuAdPopup/CloseButton")) << "not yet";
+
+    // Its close button closes it; the exit games of the same document wait behind the back key.
+    const json closed = run(9.6, Tap(9.0, kMenuAdClose));
+    EXPECT_FALSE(PersistentShown(closed, "TOBUMenuAd/MenuAdPopup"));
+    EXPECT_EQ(FindPersistent(closed, "TOBUMenuAd/ExitPage/ExitWithInternet/Downloads2")->at("text"), "2M+");
 }
 
 }  // namespace
