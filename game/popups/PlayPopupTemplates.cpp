@@ -76,7 +76,10 @@ GameObject& BuildLevelGoalsPopup(GameObject* parent) {
     popup.tapToSkipText =
         &MakeWordLabel("TapToSkipText", &panel, "play.tapToSkip", {0, -330}, {760, 70}, 40).gameObject();
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                 {0, -240}, {460, 120}, "play.watchVideo");
+                                                 {0, -230}, {700, 130}, "play.watchVideo");
+    // Its words fit on one line in every language.
+    if (GameObject* label = video.gameObject().Child("Label"))
+        label->GetComponent<Engine::Text>()->fontSize = 42;
     popup.watchVideoToContinueBtn = &video.gameObject();
     OnClick(video, popup, &LevelGoalsPopup::OnVideoAsked);
     UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extrabooster);
@@ -153,16 +156,16 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
                                                 {520, 150}, "play.continue");
     // The price stands above the button that pays it.
     GameObject& price = MakeRect("Price", &panel, {0, -160}, {300, 90}).gameObject();
-    // Below the paid way on, the same moves or time for a video.
+    // Below the paid way on, the same moves or time for a video; giving up comes last.
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                 {0, -535}, {500, 100}, "videos.forFree");
+                                                 {0, -415}, {500, 100}, "videos.forFree");
     popup.watchVideoBtn = &video.gameObject();
     UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extramovesortime);
     MakeImage("Coin", &price, "UI/Coin", {-60, 0}, {80, 80});
     popup.costText = &MakeValueLabel("CostText", &price, {50, 0}, {140, 90}, 60, Palette::kGold);
     OnClick(play, popup, &NoMovesOrTimePopup::OnPlayButtonPressed);
     OnClick(
-        MakePlayButton("ExitButton", &panel, std::string(Pills::kGrey), {0, -430}, {400, 120}, "play.giveUp"),
+        MakePlayButton("ExitButton", &panel, std::string(Pills::kGrey), {0, -540}, {400, 100}, "play.giveUp"),
         popup, &NoMovesOrTimePopup::OnExitButtonPressed);
     // A fountain of coins out of the play button, falling away.
     GameObject& burst = MakeRect("CoinParticles", &panel, {0, -280}, {10, 10}).gameObject();

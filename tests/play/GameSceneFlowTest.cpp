@@ -36,7 +36,7 @@ constexpr Point kAnywhere{540, 1650};
 constexpr Point kPauseButton{1010, 390};
 constexpr Point kBombBooster{310, 1780};
 constexpr Point kNoMovesPlayButton{540, 1220};
-constexpr Point kNoMovesExitButton{540, 1390};
+constexpr Point kNoMovesExitButton{540, 1500};
 
 // The centre of a cell of a 9 x 9 board.
 Point Cell(int x, int y) {
