@@ -276,6 +276,20 @@ TEST(LevelsRate, WritesItsFiguresIntoTheManifestAndKeepsTheRest) {
     EXPECT_EQ(check.exitCode, 0) << check.out;
 }
 
+TEST(LevelsRate, ALevelThatCannotBePlayedFailsTheRatingAndLeavesTheManifestAlone) {
+    const Lumora::StoreTests::TempDir folder;
+    for (const auto& entry : fs::directory_iterator(Fixture("campaign")))
+        fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    Write(folder.Path() / "2.json", R"({"id": 2, "width": 6, "height": 6, "tiles": [)");
+    const std::string manifest = Lumora::Tests::ReadWholeFile(folder.Path() / "manifest.json");
+
+    const SimRun run = RunLevels({"rate", "--plays", "2", "--write-manifest", folder.Path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find((folder.Path() / "2.json").string() + ", play 1: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(Lumora::Tests::ReadWholeFile(folder.Path() / "manifest.json"), manifest);
+}
+
 TEST(LevelsTool, RefusesAWrongCommandLineWithAClearMessage) {
     const std::string campaign = Fixture("campaign").string();
     struct Refusal {
