@@ -110,7 +110,8 @@ GameObject& BuildSpinWheelPopup(GameObject* parent) {
     OnClick(WithClickSound(spin), popup, &SpinWheelPopup::OnSpinButtonPressed);
 
     Core::AnimatedButton& video =
-        MakePillButton("WatchVideoButton", &root, "UI/ButtonBlue", {0, -540}, {560, 130}, "SpinWheelVideo");
+        MakePillButton("WatchVideoButton", &root, "UI/ButtonBlue", {0, -540}, {640, 130}, "");
+    MakeWordLabel("Label", &video.gameObject(), "SpinWheelVideo", {0, 4}, {600, 110}, 40);
     auto& ads = video.gameObject().AddComponent<UI::RewardedAds>();
     ads.rewardtype = UI::RewardedAds::RewardType::extraspin;
     Engine::Ref<UI::RewardedAds> adsRef(&ads);
