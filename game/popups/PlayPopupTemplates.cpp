@@ -232,11 +232,11 @@ GameObject& BuildWinPopup(GameObject* parent) {
             popup, &WinPopup::EnableStoryNow);
     // Beside the coins: double them for a video, or, once doubled or with no video, share the game.
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                 {230, -300}, {340, 110}, "videos.doubleCoins");
+                                                 {240, -300}, {380, 110}, "videos.doubleCoins");
     popup.watchVideoBtn = &video.gameObject();
     UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::lcdoublescore);
     Core::AnimatedButton& share = MakePlayButton("ShareButton", &panel, std::string(Pills::kBlue),
-                                                 {230, -300}, {340, 110}, "videos.share");
+                                                 {240, -300}, {380, 110}, "videos.share");
     popup.shareBtn = &share.gameObject();
     OnClick(share, popup, &WinPopup::OnShareButtonPressed);
     return root;

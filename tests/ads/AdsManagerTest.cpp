@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "services/AdsManager.h"
+#include "tests/ads/FindObject.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace Lumora::Testing {
@@ -25,14 +26,6 @@ using Platform::Ads::HouseAdNetwork;
 using Services::AdsManager;
 
 constexpr int kVideoCoins = 5;
-
-Engine::GameObject* FindIn(Engine::GameObject& root, std::string_view name) {
-    if (root.name == name) return &root;
-    for (const auto& child : root.children()) {
-        if (Engine::GameObject* found = FindIn(*child, name)) return found;
-    }
-    return nullptr;
-}
 
 // A scene under the ads, the house network in a mode, and the manager started on it.
 class AdsTest : public FrontendTest {
@@ -73,12 +66,7 @@ protected:
     // Videos paid out so far, as the wallet shows them.
     int Rewards() const { return Game::Common::LivesKeys::NumCoins.Get() / kVideoCoins; }
     void WatchVideo() { button->ShowRewardedAds(); }
-    Engine::GameObject* Find(std::string_view name) {
-        for (const auto& root : host->engine().persistentScene().roots()) {
-            if (Engine::GameObject* found = FindIn(*root, name)) return found;
-        }
-        return nullptr;
-    }
+    Engine::GameObject* Find(std::string_view name) { return FindAnywhere(host->engine(), name); }
     bool Shown(std::string_view name) {
         Engine::GameObject* object = Find(name);
         return object && object->activeInHierarchy();

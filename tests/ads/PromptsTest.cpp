@@ -14,6 +14,7 @@
 #include "platform/locale/Localization.h"
 #include "services/Prompts.h"
 #include "services/TOBUConfigs.h"
+#include "tests/ads/FindObject.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace Lumora::Testing {
@@ -24,14 +25,6 @@ using Services::ShareApp;
 using Services::TOBUConfigs;
 
 constexpr const char* kIdentifier = "org.lumora.test";
-
-Engine::GameObject* FindIn(Engine::GameObject& root, std::string_view name) {
-    if (root.name == name) return &root;
-    for (const auto& child : root.children()) {
-        if (Engine::GameObject* found = FindIn(*child, name)) return found;
-    }
-    return nullptr;
-}
 
 // A screen with a popup stack, the prompts' templates and the run's own clipboard.
 class PromptsTest : public FrontendTest {
@@ -64,14 +57,7 @@ protected:
         host->RunFor(0.6);
         ASSERT_EQ(scene->OpenPopups().size(), 1u) << path;
     }
-    Engine::GameObject* Find(std::string_view name) {
-        for (Engine::Scene* s : {&host->engine().activeScene(), &host->engine().persistentScene()}) {
-            for (const auto& root : s->roots()) {
-                if (Engine::GameObject* found = FindIn(*root, name)) return found;
-            }
-        }
-        return nullptr;
-    }
+    Engine::GameObject* Find(std::string_view name) { return FindAnywhere(host->engine(), name); }
     void Tap(std::string_view name) {
         Engine::GameObject* object = Find(name);
         ASSERT_TRUE(object) << name;
