@@ -16,6 +16,7 @@
 #include "game/ui/BuyCoinsBar.h"
 #include "game/ui/BuyLivesBar.h"
 #include "game/ui/ChestTimer.h"
+#include "game/ui/InGameBg.h"
 #include "game/ui/LevelAvatar.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/MapWidgets.h"
@@ -100,7 +101,8 @@ void MakeLevelButton(GameObject* content, int number, Vec2 place) {
 }
 
 // Trees and flowers on the meadow, on the side of the path away from its swing; small pictures over a
-// plain colour, so the map's backdrop costs little to prepare and to draw.
+// plain colour, so the map's backdrop costs little to prepare and to draw. Along the stretches of ten
+// levels played by the lake, ponds stand where the trees would, as the play screen's backdrop does.
 void MakeScenery(GameObject* content, float height) {
     for (int row = 0;; ++row) {
         const float y = kFirstLevelY + (static_cast<float>(row) - 0.5f) * kLevelSpacing;
@@ -108,11 +110,15 @@ void MakeScenery(GameObject* content, float height) {
         const float swing = kSwing * std::sin(static_cast<float>(row) * kSwingStep + kSwingStep * 0.5f);
         const float side = swing > 0 ? -1.0f : 1.0f;
         const bool tree = row % 3 != 1;
+        // The row lies just below the level of number row + 1.
+        const bool pond =
+            tree && Game::UI::InGameBg::SceneryFor(row + 1) == Game::UI::InGameBg::Scenery::Water;
         const Vec2 place{side * (row % 2 == 0 ? 400.0f : 340.0f), y};
-        Engine::RectTransform& decoration =
-            OnContent(tree ? "Tree" : "Flowers", content, place, tree ? Vec2{180, 210} : Vec2{150, 90});
+        const char* name = pond ? "Pond" : tree ? "Tree" : "Flowers";
+        const Vec2 size = pond ? Vec2{230, 140} : tree ? Vec2{180, 210} : Vec2{150, 90};
+        Engine::RectTransform& decoration = OnContent(name, content, place, size);
         Engine::Image& image = decoration.gameObject().AddComponent<Engine::Image>();
-        image.sprite = tree ? "Map/Tree" : "Map/Flowers";
+        image.sprite = std::string("Map/") + name;
         image.raycastTarget = false;
     }
 }
