@@ -111,6 +111,26 @@ TEST_F(UiInputTest, NonInteractableButtonsRunNothingButStillCatchThePointer) {
     }
 }
 
+TEST_F(UiInputTest, AButtonScaledToNothingCatchesNoTapUntilItSpringsIn) {
+    int behind = 0, folded = 0;
+    Button& back = MakeButton({0, 0}, behind);
+    // Above the other button, folded away as a menu's buttons are before their intro tween.
+    Button& front = MakeButton({0, 500}, folded);
+    front.transform().SetLocalScale(Vec3(0, 0, 1));
+    host->Step();
+    const Vec2 backCentre = CentreOf(*back.gameObject().GetComponent<RectTransform>());
+    Click(backCentre);
+    Click({20, 20});
+    EXPECT_EQ(folded, 0) << "a folded button covers no point of the screen";
+    EXPECT_EQ(behind, 1);
+    EXPECT_EQ(world->presses, 1);
+
+    front.transform().SetLocalScale(Vec3::One());
+    host->Step();
+    Click(CentreOf(*front.gameObject().GetComponent<RectTransform>()));
+    EXPECT_EQ(folded, 1);
+}
+
 TEST_F(UiInputTest, GroupThatDoesNotBlockRaycastsLetsClicksThrough) {
     int behind = 0;
     Button& back = MakeButton({0, 0}, behind);

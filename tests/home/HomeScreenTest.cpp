@@ -123,6 +123,17 @@ TEST_F(HomeScreenTest, TheGreetingLeadsToTheMenuAndTheNextLaunchGoesStraightTher
     EXPECT_EQ(OpenStore()->GetInt("playername"), 1);
 }
 
+TEST_F(HomeScreenTest, ATapBeforeTheMenuHasSprungInOpensNothing) {
+    SeedReturningPlayer();
+    // The play and settings buttons are still folded away at 0.3 s; an empty spot of the menu too.
+    for (const Point p : {Point{540, 1240}, Point{540, 900}, Point{100, 500}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        const json dump = RunHome(Tap(0.3, p), 1.0);
+        EXPECT_EQ(dump["scene"], "HomeScene");
+        EXPECT_TRUE(dump["openPopups"].empty()) << dump["openPopups"].dump();
+    }
+}
+
 TEST_F(HomeScreenTest, TheSoundButtonSwitchesTheStoredSwitchAndItsPicture) {
     SeedReturningPlayer();
     const json on = RunHome("", 0.5);

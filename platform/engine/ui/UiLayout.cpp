@@ -46,6 +46,9 @@ Rect ElementFrame::ScreenBounds() const {
 }
 
 bool ElementFrame::Contains(Vec2 screen) const {
+    // An element scaled to nothing (a button still folded away before it springs in) covers no point;
+    // its inverse would send every point onto its pivot and it would take every tap.
+    if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0) return false;
     const Affine2D inverse = toScreen.Inverse();
     return LocalRect().Contains(inverse.Apply(screen));
 }
