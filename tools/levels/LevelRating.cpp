@@ -18,6 +18,10 @@ namespace EndPopups = Game::Scenes::EndPopups;
 // A play that has not ended after this many turns has stalled: no level takes a player that long.
 constexpr int kMaxTurns = 1000;
 
+// A person looks at the board before each move; on a time level the clock runs meanwhile, so a
+// level rated by a player who moves the instant the board settles would be too short for anyone.
+constexpr double kThinkSecondsOnTimeLevels = 1.5;
+
 // One step of splitmix64: spreads nearby inputs over the whole range.
 std::uint64_t Mix(std::uint64_t value) {
     value += 0x9e3779b97f4a7c15ULL;
@@ -70,7 +74,13 @@ std::optional<PlayOutcome> PlayLevelOnce(LevelStage& stage, const LevelFile& lev
             break;
         }
         bool rested = true;
-        if (const std::optional<Sim::CellMove> move = goalPlayer.ChooseMove(board)) {
+        Sim::IdleResult thought;
+        if (board.level.limitType == Game::Common::LimitType::Time &&
+            !player.Idle(kThinkSecondsOnTimeLevels, thought)) {
+            rested = false;
+        } else if (EndAsked(gameScene) != End::Playing) {
+            continue;  // the clock ran out while it looked
+        } else if (const std::optional<Sim::CellMove> move = goalPlayer.ChooseMove(board)) {
             Sim::PlayedMove played;
             rested = player.Play(*move, Sim::StopAfter::Settle, played);
         } else {
