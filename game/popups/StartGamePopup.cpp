@@ -7,6 +7,7 @@
 #include "core/CoreTemplates.h"
 #include "core/FileUtils.h"
 #include "core/SceneTransition.h"
+#include "core/StringUtils.h"
 #include "game/common/Level.h"
 #include "game/common/ProgressKeys.h"
 #include "game/common/VediveVuravManager.h"
@@ -71,7 +72,8 @@ void StartGamePopup::LoadLevelData(int levelNum) {
         }
     }
 
-    const std::string target = scoreGoal ? std::to_string(scoreGoal->score) : std::string();
+    // Grouped as the goals popup and the HUD show the same score, so the number reads the same on each.
+    const std::string target = scoreGoal ? Core::StringUtils::FormatGrouped(scoreGoal->score) : std::string();
     if (scoreGoal && level.goals.size() == 1) {
         if (scoreGoalGroup) scoreGoalGroup->SetActive(false);
         if (scoreGoalOnlyItem) scoreGoalOnlyItem->SetActive(true);

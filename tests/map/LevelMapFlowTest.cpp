@@ -31,6 +31,8 @@ TEST_F(LevelMapFlow, NewPlayerHasOnlyLevelOneOpenAndNoPopupComesByItself) {
     // Only the tap on level 1 opened anything.
     EXPECT_EQ(Popups(dump), std::vector<std::string>{"Canvas/StartGamePopup"});
     EXPECT_EQ(TextOf(Child(Find(dump, "StartGamePopup"), "Title")), "Level 1");
+    // The score to reach reads as the goals popup and the HUD write it.
+    EXPECT_EQ(TextOf(Find(dump, "ScoreGoalOnlyItemText")), "1,500");
     EXPECT_EQ(TextOf(Find(dump, "TimeToNextLifeText")), "Full");
     EXPECT_EQ(TextOf(Find(dump, "NumCoinsText")), "200");
     EXPECT_EQ(SpriteOf(Find(dump, "BuyLivesButton")), "UI/PlusButtonDisabled");
