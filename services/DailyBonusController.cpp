@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BaseScene.h"
 #include "core/SoundManager.h"
 #include "core/ToastMessage.h"
 #include "game/common/GameEnums.h"
@@ -22,6 +23,7 @@ using Game::Common::GameEnums;
 constexpr float kShowSeconds = 0.25f;
 constexpr float kSwapDelay = 0.2f;
 constexpr float kSwapSeconds = 0.1f;
+constexpr double kPopupWaitSeconds = 0.1;
 
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (Engine::GameObject* shown = object.get()) shown->SetActive(active);
@@ -82,6 +84,12 @@ bool DailyBonusController::CheckDailyBonus() {
 void DailyBonusController::ShowPanel() {
     Engine::GameObject* panel = DailyBonusObj.get();
     if (!panel) return;
+    // One thing at a time: a popup of the screen (the map's own daily bonus) is closed first.
+    if (!Core::OpenPopupsInStackOrder().empty()) {
+        Invoke(
+            "ShowPanel", [this] { ShowPanel(); }, kPopupWaitSeconds);
+        return;
+    }
     panel->SetActive(true);
     SetActive(dailyrewardCollecteddPopup, false);
     if (Engine::GameObject* calendar = oldRewardPopup.get()) {

@@ -1,5 +1,6 @@
 #include "services/RewardScreens.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "core/Settings.h"
 #include "game/common/GameEnums.h"
 #include "game/common/Loader.h"
+#include "game/popups/DailyBonusPopup.h"
 #include "game/ui/MapWidgets.h"
 #include "game/ui/MenuWidgets.h"
 #include "game/ui/PlayWidgets.h"
@@ -209,6 +211,8 @@ GameObject& BuildSocialRewards(GameObject* parent) {
     if (frame.closeButton)
         OnClick(*frame.closeButton, popup, [](RewardPopup& p) { p.OnButtonClicked("CloseBtn"); });
     root.SetActive(false);
+    // The page placed last is the one the remote configuration shows and hides.
+    if (TOBUConfigs* configs = TOBUConfigs::instance.get()) configs->RewardsPopup = &root;
     return root;
 }
 
@@ -317,7 +321,11 @@ void RegisterRewardScreens(Engine::Engine& engine) {
     // The remote configuration asks for the calendar on the level map until seven days are collected.
     TOBUConfigs::hooks().showDailyRewards = [] {
         DailyBonusController* calendar = DailyBonusController::myScript.get();
-        if (calendar && Game::Common::GameEnums::DailyRewardDays.Get() <= 6) calendar->CheckDailyBonus();
+        if (!calendar || Game::Common::GameEnums::DailyRewardDays.Get() > 6) return;
+        // The map's own daily check opens its popup first; the calendar then waits for it to close.
+        calendar->DelayForShowBonus =
+            std::max(calendar->DelayForShowBonus, Game::Popups::DailyBonusPopup::kCheckDelay + 0.5);
+        calendar->CheckDailyBonus();
     };
 }
 

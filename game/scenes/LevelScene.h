@@ -24,6 +24,13 @@ inline constexpr std::string_view kBuyLivesNew = "Popups/BuyLivesPopup_new";
 inline constexpr std::string_view kBuyBoosters = "Popups/BuyBoostersPopup";
 }  // namespace MapPopups
 
+// The reward pages the map places when their module provides them; they are switched on and off,
+// outside the popup stack.
+namespace MapPages {
+inline constexpr std::string_view kDailyBonusCalendar = "Rewards/DailyBonusCalendar";
+inline constexpr std::string_view kSocialRewards = "Rewards/SocialRewards";
+}  // namespace MapPages
+
 namespace MapWords {
 inline constexpr std::string_view kLevelMissing = "This level does not exist.";
 }
@@ -48,6 +55,7 @@ public:
     std::string avatarTemplate{kAvatarTemplate};
     Engine::Ref<Engine::GameObject> rewardedAdButton;
     Engine::Ref<Engine::GameObject> unlockBoosterPopup;
+    Engine::Ref<Engine::GameObject> socialRewardsPage;
 
     // Offers the newest level's start popup when coming back from a won level (not for the first levels,
     // nor where a booster is announced instead).

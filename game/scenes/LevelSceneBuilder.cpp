@@ -214,6 +214,32 @@ void MakeSpinWheelButton(GameObject* canvas, LevelScene& scene) {
     });
 }
 
+// The calendar checks itself when the map reports its page; the social rewards open from a button on
+// the right above the video button. Both lie above the map's own panels.
+void MakeRewardPages(GameObject* canvas, LevelScene& scene) {
+    Engine::Engine& engine = Engine::Engine::Get();
+    if (engine.HasTemplate(MapPages::kSocialRewards)) {
+        if (GameObject* page = Engine::Instantiate(std::string(MapPages::kSocialRewards), canvas)) {
+            scene.socialRewardsPage = page;
+            Core::AnimatedButton& button =
+                MakePillButton("SocialRewardsButton", canvas, "UI/ButtonBlue", {}, {150, 150}, "");
+            MakeImage("Icon", &button.gameObject(), "UI/SocialLike", {0, 4}, {110, 110}).raycastTarget =
+                false;
+            auto* rect = button.gameObject().GetComponent<Engine::RectTransform>();
+            rect->anchorMin = rect->anchorMax = {1, 0};
+            rect->SetAnchoredPosition({-110, 330});
+            WithClickSound(button);
+            Engine::Ref<GameObject> ref(page);
+            button.onClick.AddListener([ref] {
+                if (GameObject* shown = ref.get()) shown->SetActive(true);
+            });
+            page->SetAsLastSibling();
+        }
+    }
+    if (engine.HasTemplate(MapPages::kDailyBonusCalendar))
+        Engine::Instantiate(std::string(MapPages::kDailyBonusCalendar), canvas);
+}
+
 void BuildLevelScene() {
     Core::CreateAudioManagers();
     Engine::CreateGameObject("Loader").AddComponent<Common::Loader>();
@@ -281,6 +307,7 @@ void BuildLevelScene() {
 
     MakeSpinWheelButton(&canvas, scene);
     MakeUnlockBoosterPanel(&canvas, scene);
+    MakeRewardPages(&canvas, scene);
 }
 
 GameObject& BuildAvatar(GameObject* parent) {

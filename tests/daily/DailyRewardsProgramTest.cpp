@@ -21,12 +21,12 @@ TEST_F(DailyRewardsProgram, YesterdaysBonusLeadsToTodaysWhichStaysOfferedUntilCo
     // Shown, then the game is closed without collecting.
     const json offered = RunMap("", 1.2);
     EXPECT_EQ(Popups(offered), std::vector<std::string>{"Canvas/DailyBonusPopup"});
-    EXPECT_EQ(SpriteOf(Find(offered, "Day2")), "UI/DailyBonusTile");
-    EXPECT_EQ(SpriteOf(Find(offered, "Day3")), "UI/DailyBonusTileLocked");
-    EXPECT_EQ(TextOf(Child(Find(offered, "Day2"), "AmountText")), "x40");
+    EXPECT_EQ(SpriteOf(Child(Find(offered, "DailyBonusPopup"), "Day2")), "UI/DailyBonusTile");
+    EXPECT_EQ(SpriteOf(Child(Find(offered, "DailyBonusPopup"), "Day3")), "UI/DailyBonusTileLocked");
+    EXPECT_EQ(TextOf(Child(Child(Find(offered, "DailyBonusPopup"), "Day2"), "AmountText")), "x40");
     EXPECT_EQ(StoredInt("daily_bonus_day"), 2);
 
-    const json collected = RunMap(Tap(Find(offered, "CollectButton"), 1.2), 2.4);
+    const json collected = RunMap(Tap(Child(Find(offered, "DailyBonusPopup"), "CollectButton"), 1.2), 2.4);
     EXPECT_TRUE(Popups(collected).empty());
     EXPECT_EQ(TextOf(Find(collected, "NumCoinsText")), "140");
     EXPECT_EQ(StoredInt("num_coins"), 140);

@@ -64,12 +64,13 @@ protected:
         return store->GetInt(key, 0);
     }
 
-    // Plays `script` (input-script lines) on the map for `seconds` and returns the scene dump.
+    // Plays `script` (input-script lines) on the map (or `startScene`) for `seconds` and returns the
+    // scene dump.
     json RunMap(const std::string& script, double seconds, int expectedExit = 0) {
         std::ofstream(dir / "script.txt") << script;
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + ProgramPath().string() +
-            "' --headless --setting ads/banner=false --scene LevelScene --data-dir '" +
+            "' --headless --setting ads/banner=false --scene " + startScene + " --data-dir '" +
             (dir / "data").string() + "' --input-script '" + (dir / "script.txt").string() + "' --seconds " +
             std::to_string(seconds) + " --dump-scene '" + (dir / "dump.json").string() + "' > '" +
             (dir / "out.txt").string() + "' 2>&1";
@@ -127,6 +128,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    std::string startScene = "LevelScene";
 };
 
 }  // namespace Lumora::Testing
