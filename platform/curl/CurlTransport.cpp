@@ -46,10 +46,23 @@ std::string ErrorText(const Transfer& transfer, CURLcode code) {
 struct CurlTransport::Impl {
     std::string userAgent;
     CURLM* multi = nullptr;
+    bool multiFailed = false;
     int nextId = 0;
     std::map<int, std::unique_ptr<Transfer>> transfers;
     Web::LocalFileTransport files;
     std::map<int, int> fileIds;  // the file transport's id -> ours
+
+    // Made at the first network address, not at start: curl's set-up loads and starts its TLS
+    // libraries, several megabytes a run that only reads files never needs.
+    CURLM* Multi() {
+        if (!multi && !multiFailed) {
+            // Once per process, before any other curl call; the game starts it on the main thread.
+            static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+            multi = initialised ? curl_multi_init() : nullptr;
+            multiFailed = multi == nullptr;
+        }
+        return multi;
+    }
 
     void Remove(Transfer& transfer) {
         curl_multi_remove_handle(multi, transfer.easy);
@@ -58,21 +71,17 @@ struct CurlTransport::Impl {
 };
 
 CurlTransport::CurlTransport(std::string userAgent) : impl_(std::make_unique<Impl>()) {
-    // Once per process, before any other curl call; the game starts it on the main thread.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
     impl_->userAgent = std::move(userAgent);
-    impl_->multi = curl_multi_init();
 }
 
 CurlTransport::~CurlTransport() {
     for (auto& [id, transfer] : impl_->transfers) impl_->Remove(*transfer);
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 int CurlTransport::Start(const std::string& url, std::size_t maxBytes, const Web::Limits& limits) {
     const int id = ++impl_->nextId;
-    if (Web::FilePath(url) || !impl_->multi) {
+    if (Web::FilePath(url) || !impl_->Multi()) {
         impl_->fileIds[impl_->files.Start(url, maxBytes, limits)] = id;
         return id;
     }
