@@ -19,6 +19,18 @@
 
 namespace Lumora::Testing {
 
+// The first object named `name`, depth first, among `nodes` of a scene dump and their children.
+inline const nlohmann::json* FindObjectIn(const nlohmann::json& nodes, const std::string& name) {
+    if (!nodes.is_array()) return nullptr;
+    for (const nlohmann::json& node : nodes) {
+        if (node.value("name", "") == name) return &node;
+        if (const auto children = node.find("children"); children != node.end()) {
+            if (const nlohmann::json* found = FindObjectIn(*children, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
 // Seeds integers into the store of the data folder `dataDir`, as a player's earlier runs would have.
 inline void StoreInts(const std::filesystem::path& dataDir, const std::map<std::string, int>& values) {
     std::filesystem::create_directories(dataDir);

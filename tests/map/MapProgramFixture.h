@@ -19,6 +19,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace Lumora::Testing {
 
@@ -95,14 +96,7 @@ protected:
         return objects == dump.end() ? nullptr : FindIn(*objects, name);
     }
     static const json* FindIn(const json& nodes, const std::string& name) {
-        if (!nodes.is_array()) return nullptr;
-        for (const json& node : nodes) {
-            if (node.value("name", "") == name) return &node;
-            if (const auto children = node.find("children"); children != node.end()) {
-                if (const json* found = FindIn(*children, name)) return found;
-            }
-        }
-        return nullptr;
+        return Testing::FindObjectIn(nodes, name);
     }
     static const json* Child(const json* node, const std::string& name) {
         if (!node) return nullptr;

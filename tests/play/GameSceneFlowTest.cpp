@@ -123,7 +123,7 @@ protected:
     }
     // The first object of that name, depth first.
     const json* Find(const std::string& name) const {
-        return dump_.is_object() ? Find(dump_["objects"], name) : nullptr;
+        return dump_.is_object() ? Testing::FindObjectIn(dump_["objects"], name) : nullptr;
     }
     std::string TextOf(const std::string& name) const {
         const json* node = Find(name);
@@ -139,14 +139,6 @@ protected:
     }
 
 private:
-    static const json* Find(const json& nodes, const std::string& name) {
-        for (const json& node : nodes) {
-            if (node["name"] == name) return &node;
-            if (const json* found = Find(node["children"], name)) return found;
-        }
-        return nullptr;
-    }
-
     fs::path dir_;
     int levels_ = 0;
 

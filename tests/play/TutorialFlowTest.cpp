@@ -64,12 +64,12 @@ protected:
     }
 
     bool ActiveInHierarchy(const std::string& name) const {
-        const json* node = dump_.is_object() ? Find(dump_["objects"], name) : nullptr;
+        const json* node = dump_.is_object() ? Testing::FindObjectIn(dump_["objects"], name) : nullptr;
         return node && (*node)["activeInHierarchy"].get<bool>();
     }
     // The object's rectangle on the reference screen: x, y, width, height.
     std::array<double, 4> RectOf(const std::string& name) const {
-        const json* node = dump_.is_object() ? Find(dump_["objects"], name) : nullptr;
+        const json* node = dump_.is_object() ? Testing::FindObjectIn(dump_["objects"], name) : nullptr;
         if (!node || !node->contains("rect")) return {0, 0, 0, 0};
         const json& r = (*node)["rect"];
         return {r["x"].get<double>(), r["y"].get<double>(), r["width"].get<double>(),
@@ -77,14 +77,6 @@ protected:
     }
 
 private:
-    static const json* Find(const json& nodes, const std::string& name) {
-        for (const json& node : nodes) {
-            if (node["name"] == name) return &node;
-            if (const json* found = Find(node["children"], name)) return found;
-        }
-        return nullptr;
-    }
-
     fs::path dir_;
     json dump_;
 };
