@@ -19,6 +19,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height) 
         return nullptr;
     }
     target->renderer_ = std::make_unique<SdlRenderer>(target->sdlRenderer_);
+    target->renderer_->DrawStraightInto(target->surface_);
     return target;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,20 @@ void FillBox(const DrawCommand& c, float& x0, float& y0, float& x1, float& y1) {
     }
 }
 
+// Copies the viewport's rows of `output` to `kept` (same size as the viewport), or back.
+void CopyViewport(SDL_Surface& output, const SDL_Rect& viewport, SDL_Surface& kept, bool back) {
+    const int w = std::min({viewport.w, kept.w, output.w - viewport.x});
+    const int h = std::min({viewport.h, kept.h, output.h - viewport.y});
+    if (w <= 0 || h <= 0) return;
+    for (int y = 0; y < h; ++y) {
+        auto* shown = static_cast<Uint8*>(output.pixels) +
+                      static_cast<std::ptrdiff_t>(viewport.y + y) * output.pitch +
+                      static_cast<std::ptrdiff_t>(viewport.x) * 4;
+        auto* copy = static_cast<Uint8*>(kept.pixels) + static_cast<std::ptrdiff_t>(y) * kept.pitch;
+        std::memcpy(back ? shown : copy, back ? copy : shown, static_cast<std::size_t>(w) * 4);
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -71,6 +86,50 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 
 SdlRenderer::~SdlRenderer() {
     if (underlay_) SDL_DestroyTexture(underlay_);
+    if (straightUnderlay_) SDL_FreeSurface(straightUnderlay_);
+}
+
+void SdlRenderer::DrawStraightInto(SDL_Surface* output) {
+    // Our blitter writes 32-bit ARGB (a window's XRGB ignores the alpha byte); any other surface
+    // stays with SDL's own drawing.
+    if (output && ((output->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+                    output->format->format != SDL_PIXELFORMAT_RGB888) ||
+                   SDL_MUSTLOCK(output)))
+        output = nullptr;
+    output_ = output;
+    sprites_.KeepPixels(output != nullptr);
+    texts_.KeepPixels(output != nullptr);
+}
+
+PixelTarget SdlRenderer::StraightTarget() {
+    SDL_RenderFlush(renderer_);
+    PixelTarget target;
+    target.pitch = output_->pitch / 4;
+    target.pixels = static_cast<Uint32*>(output_->pixels) +
+                    static_cast<std::ptrdiff_t>(viewport_.y) * target.pitch + viewport_.x;
+    const SDL_Rect inside{0, 0, std::min(viewport_.w, output_->w - viewport_.x),
+                          std::min(viewport_.h, output_->h - viewport_.y)};
+    if (!SDL_IntersectRect(&clip_, &inside, &target.clip)) target.clip = {0, 0, 0, 0};
+    return target;
+}
+
+bool SdlRenderer::KeepStraightUnderlay() {
+    SDL_RenderFlush(renderer_);
+    if (straightUnderlay_ && (straightUnderlay_->w != viewport_.w || straightUnderlay_->h != viewport_.h)) {
+        SDL_FreeSurface(straightUnderlay_);
+        straightUnderlay_ = nullptr;
+    }
+    if (!straightUnderlay_)
+        straightUnderlay_ =
+            SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!straightUnderlay_) return false;
+    CopyViewport(*output_, viewport_, *straightUnderlay_, false);
+    return true;
+}
+
+void SdlRenderer::RestoreStraightUnderlay() {
+    SDL_RenderFlush(renderer_);
+    CopyViewport(*output_, viewport_, *straightUnderlay_, true);
 }
 
 std::size_t SdlRenderer::StillCommands(const Engine::DrawList& list, const SDL_Rect& viewport) {
@@ -101,13 +160,29 @@ void SdlRenderer::DrawWhole(const Engine::DrawList& list, const Engine::Rect& sc
     const SDL_Color clear = ToSdl(list.clearColor);
     underlaid_ = 0;
     if (underlayCount_ > 0 && still < underlayCount_ + kWorthRemaking) {
-        SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, underlay_, nullptr, nullptr);
+        if (output_) {
+            RestoreStraightUnderlay();
+        } else {
+            SDL_SetTextureBlendMode(underlay_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, underlay_, nullptr, nullptr);
+        }
         underlaid_ = underlayCount_;
         DrawCommands(list, screen, false, true, underlayCount_);
         return;
     }
     underlayCount_ = 0;
+    if (still >= kWorthKeeping && output_) {
+        // Straight drawing: the leading commands go onto the picture itself, then a copy is kept.
+        const std::size_t standIns = standIns_.size();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+        DrawCommands(list, screen, false, true, 0, still);
+        if (KeepStraightUnderlay() && standIns_.size() == standIns) underlayCount_ = still;
+        underlaid_ = still;
+        DrawCommands(list, screen, false, true, still);
+        return;
+    }
     if (still >= kWorthKeeping) {
         int w = 0, h = 0;
         if (underlay_) SDL_QueryTexture(underlay_, nullptr, nullptr, &w, &h);
@@ -150,6 +225,7 @@ void SdlRenderer::Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
     const SDL_Color clear = ToSdl(list.clearColor);
     const Engine::Rect screen{0, 0, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
     screen_ = screen;
+    viewport_ = viewport;
     standIns_.clear();
     if (!regions) {
         int outW = 0, outH = 0;
@@ -219,6 +295,7 @@ void SdlRenderer::DrawCommands(const Engine::DrawList& list, const Engine::Rect&
         const Engine::Rect clip = c.clipped ? Engine::Rect::Intersection(c.clip, area) : area;
         const SDL_Rect r = PixelRect(clip);
         if (r.w <= 0 || r.h <= 0) continue;
+        clip_ = r;
         if (r.x != current.x || r.y != current.y || r.w != current.w || r.h != current.h) {
             SDL_RenderSetClipRect(renderer_, whole && !c.clipped ? nullptr : &r);
             current = r;
@@ -258,7 +335,11 @@ void SdlRenderer::Solid(const DrawCommand& c) {
         const float fx0 = c.flipX ? 1 - x1 : x0, fx1 = c.flipX ? 1 - x0 : x1;
         const SDL_Rect rect = EdgeRounded(left + fx0 * c.size.x, top + y0 * c.size.y, (fx1 - fx0) * c.size.x,
                                           (y1 - y0) * c.size.y);
-        if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
+        if (rect.w <= 0 || rect.h <= 0) return;
+        if (output_)
+            FillPixels(StraightTarget(), rect, col, col.a < 255);
+        else
+            SDL_RenderFillRect(renderer_, &rect);
         return;
     }
     Quad(c, nullptr, x0, y0, x1, y1);
@@ -287,16 +368,19 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
         if (!sprites_.lastPending()) Solid(placed);
         return;
     }
+    const bool radial = placed.filled && placed.fillMethod == FillMethod::Radial360;
+    // Our blitter takes unturned pictures; SDL draws the rest from a texture.
+    const bool straight = output_ && tinted->pixels && placed.rotation == 0 && !radial;
+    SDL_Texture* texture = straight ? nullptr : tinted->Texture(renderer_);
+    if (!straight && !texture) return;
     tinted->Tint(ToSdl(c.color));
-    SDL_Texture* texture = tinted->texture;
-    if (placed.filled && placed.fillMethod == FillMethod::Radial360) {
+    if (radial) {
         Radial(placed, texture);
         return;
     }
     float x0, y0, x1, y1;
     FillBox(placed, x0, y0, x1, y1);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int tw = tinted->width(), th = tinted->height();
     const SDL_Rect src{static_cast<int>(std::lround(x0 * static_cast<float>(tw))),
                        static_cast<int>(std::lround(y0 * static_cast<float>(th))),
                        std::max(1, static_cast<int>(std::lround((x1 - x0) * static_cast<float>(tw)))),
@@ -305,13 +389,17 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
     const float fx0 = placed.flipX ? 1 - x1 : x0;
     const SDL_FRect dest{left + fx0 * placed.size.x, top + y0 * placed.size.y, (x1 - x0) * placed.size.x,
                          (y1 - y0) * placed.size.y};
-    if (placed.rotation == 0 && !placed.flipX) {
+    if (placed.rotation == 0 && (straight || !placed.flipX)) {
         // Whole pixels at the texture's own size blit without scaling; scaled ones round their edges,
         // so pictures side by side meet without a gap.
         SDL_Rect whole = EdgeRounded(dest.x, dest.y, dest.w, dest.h);
         if (src.w == tw && std::abs(dest.w - static_cast<float>(tw)) < 1) whole.w = tw;
         if (src.h == th && std::abs(dest.h - static_cast<float>(th)) < 1) whole.h = th;
-        SDL_RenderCopy(renderer_, texture, &src, &whole);
+        if (straight)
+            CopyPixels(StraightTarget(), *tinted->pixels, src, whole, ToSdl(c.color),
+                       !tinted->opaque || ToSdl(c.color).a != 255, placed.flipX);
+        else
+            SDL_RenderCopy(renderer_, texture, &src, &whole);
         return;
     }
     const SDL_FPoint pivot{placed.center.x - dest.x, placed.center.y - dest.y};
@@ -364,19 +452,28 @@ void SdlRenderer::Label(const DrawCommand& c) {
                              c.bold};
     TextCache::Rendered* rendered = texts_.Get(key);
     if (!rendered) return;
+    const bool straight = output_ && rendered->texture.pixels && c.rotation == 0;
+    SDL_Texture* texture = straight ? nullptr : rendered->texture.Texture(renderer_);
+    if (!straight && !texture) return;
     rendered->texture.Tint(ToSdl(c.color));
     const float w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
     const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
     const float x = column == 0 ? left : column == 1 ? c.center.x - w * 0.5f : left + c.size.x - w;
     const float y = row == 0 ? top : row == 1 ? c.center.y - h * 0.5f : top + c.size.y - h;
     const SDL_FRect dest{std::round(x), std::round(y), w, h};
+    if (straight) {
+        const SDL_Rect all{0, 0, rendered->width, rendered->height};
+        const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), rendered->width,
+                          rendered->height};
+        CopyPixels(StraightTarget(), *rendered->texture.pixels, all, at, ToSdl(c.color), true, false);
+        return;
+    }
     if (c.rotation == 0) {
-        SDL_RenderCopyF(renderer_, rendered->texture.texture, nullptr, &dest);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
         return;
     }
     const SDL_FPoint pivot{c.center.x - dest.x, c.center.y - dest.y};
-    SDL_RenderCopyExF(renderer_, rendered->texture.texture, nullptr, &dest, c.rotation, &pivot,
-                      SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, c.rotation, &pivot, SDL_FLIP_NONE);
 }
 
 }  // namespace Lumora::Platform

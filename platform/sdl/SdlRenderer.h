@@ -8,6 +8,7 @@
 
 #include "platform/engine/ui/DrawList.h"
 #include "platform/engine/ui/FrameDamage.h"
+#include "platform/sdl/PixelBlend.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -27,6 +28,10 @@ public:
     void Draw(const Engine::DrawList& list, const SDL_Rect& viewport,
               const std::vector<Engine::Rect>* regions = nullptr);
     SDL_Renderer* renderer() const { return renderer_; }
+    // For SDL's software renderer: the surface it draws into. Fills and unturned pictures then go
+    // straight into its pixels through our own blitter, and the kept underlay is a copy of them. Call
+    // before the first draw, and again whenever the surface may have changed (a resized window).
+    void DrawStraightInto(SDL_Surface* output);
     SpriteCache& sprites() { return sprites_; }
     // The last frame showed a sprite at a stand-in size; drawing it again soon makes it sharp.
     bool provisional() const { return !standIns_.empty(); }
@@ -54,6 +59,12 @@ private:
     // The rectangle's part that `c`'s fill shows, as fractions (x0, y0, x1, y1) with y down.
     void Quad(const Engine::DrawCommand& c, SDL_Texture* texture, float u0, float v0, float u1, float v1);
     void Radial(const Engine::DrawCommand& c, SDL_Texture* texture);
+    // Where a straight draw goes now: the output's pixels within the viewport and the clip; queued
+    // SDL draws are done first, so what follows lands over them.
+    PixelTarget StraightTarget();
+    // Copies the viewport's pixels of the output to the kept underlay, or back.
+    bool KeepStraightUnderlay();
+    void RestoreStraightUnderlay();
 
     SDL_Renderer* renderer_;
     SpriteCache sprites_;
@@ -64,6 +75,10 @@ private:
     // The picture of the list's first underlayCount_ commands, kept while they stay as they are: a
     // popup fading over a resting board then redraws only itself over one copy.
     SDL_Texture* underlay_ = nullptr;
+    SDL_Surface* output_ = nullptr;            // the software renderer's surface, drawn into straight
+    SDL_Surface* straightUnderlay_ = nullptr;  // the underlay when drawing straight
+    SDL_Rect viewport_{};
+    SDL_Rect clip_{};  // the current clip, in viewport pixels
     std::size_t underlayCount_ = 0;
     std::size_t underlaid_ = 0;
     std::vector<std::uint64_t> hashes_, lastHashes_;

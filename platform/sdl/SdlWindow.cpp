@@ -216,6 +216,8 @@ bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
         // sharp once their own size is ready; a scale animation costs its own area, not the picture.
         renderer_->AddStandIns(damage);
         if (!damage.full && damage.regions.empty()) return false;
+        // The window's surface is the software renderer's; a resize gives it a new one.
+        renderer_->DrawStraightInto(SDL_GetWindowSurface(window_));
         renderer_->Draw(list, viewport_, damage.full ? nullptr : &damage.regions);
         SDL_RenderPresent(sdlRenderer_);
         return true;
@@ -230,6 +232,7 @@ bool SdlWindow::Present(const Engine::DrawList& list, bool force) {
 }
 
 bool SdlWindow::SaveScreenshot(const Engine::DrawList& list, const std::string& file) {
+    if (keepsPicture_) renderer_->DrawStraightInto(SDL_GetWindowSurface(window_));
     renderer_->Draw(list, viewport_);
     // Read the whole output, bars included: SDL reads only the viewport otherwise, which leaves a
     // letterboxed picture at the top of the file and the rest of it blank.

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/SpriteInfo.h"
+#include "platform/sdl/PixelBlend.h"
 
 namespace Lumora::Platform {
 namespace {
@@ -102,7 +103,7 @@ SpriteCache::~SpriteCache() {
         for (Job& job : entry.jobs) {
             if (SDL_Surface* surface = job.surface.get()) SDL_FreeSurface(surface);
         }
-        for (auto& [key, sized] : entry.sizes) SDL_DestroyTexture(sized.texture.texture);
+        for (auto& [key, sized] : entry.sizes) sized.texture.Release();
     }
 }
 
@@ -251,19 +252,23 @@ TintedTexture* SpriteCache::Rasterise(Entry& entry, int width, int height) {
 }
 
 TintedTexture* SpriteCache::Store(Entry& entry, std::uint64_t key, SDL_Surface* surface) {
-    const bool opaque = Opaque(*surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!texture) {
+    TintedTexture made;
+    made.opaque = Opaque(*surface);
+    if (keepPixels_) {
+        made.pixels = TakeAsArgb(surface);
+    } else {
+        made.pixels = surface;
+        made.Texture(renderer_);
+        made.pixels = nullptr;
+        SDL_FreeSurface(surface);
+    }
+    if (!made.present()) {
         entry.missing = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     Sized& sized = entry.sizes[key];
-    if (sized.texture.texture) SDL_DestroyTexture(sized.texture.texture);
-    sized = {{texture}, frame_};
-    sized.texture.opaque = opaque;
+    sized.texture.Release();
+    sized = {made, frame_};
     entry.wanted.erase(key);
     return &sized.texture;
 }
@@ -281,7 +286,7 @@ void SpriteCache::EndFrame() {
             });
         for (auto it = entry.sizes.begin(); it != entry.sizes.end();) {
             if (it != largest && frame_ - it->second.lastUsed > kFramesKept) {
-                SDL_DestroyTexture(it->second.texture.texture);
+                it->second.texture.Release();
                 it = entry.sizes.erase(it);
             } else {
                 ++it;

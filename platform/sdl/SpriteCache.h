@@ -32,6 +32,9 @@ public:
     // Drops textures not used for a while; call once per drawn frame.
     void EndFrame();
     std::size_t textureCount() const;
+    // Keeps pictures as pixels for our own blitter instead of making textures (software renderer);
+    // set before the first Get.
+    void KeepPixels(bool keep) { keepPixels_ = keep; }
     // Keeps the pixels of large sprites rasterised at start-up in `folder`, for the next launch.
     void KeepPixelsIn(std::string folder) { pixels_ = SpritePixelCache(std::move(folder)); }
     // Whether a stand-in was drawn (or a picture still being rasterised left out) since the last
@@ -94,6 +97,7 @@ private:
     std::uint64_t frame_ = 0;
     bool standInShown_ = false;
     bool lastPending_ = false;
+    bool keepPixels_ = false;
 };
 
 }  // namespace Lumora::Platform

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/sdl/PixelBlend.h"
 
 namespace Lumora::Platform {
 namespace {
@@ -34,7 +35,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture.texture);
+    for (auto& [key, entry] : entries_) entry.rendered.texture.Release();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -51,7 +52,7 @@ TextCache::Rendered* TextCache::Get(const Key& key) {
     if (!hasFont() || key.text.empty() || key.pixels <= 0) return nullptr;
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.rendered.texture.texture ? &it->second.rendered : nullptr;
+        return it->second.rendered.texture.present() ? &it->second.rendered : nullptr;
     }
     Entry entry;
     entry.lastUsed = frame_;
@@ -64,17 +65,21 @@ TextCache::Rendered* TextCache::Get(const Key& key) {
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
             font, text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
         if (surface) {
-            SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            entry.rendered.texture.texture = texture;
             entry.rendered.width = surface->w;
             entry.rendered.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (keepPixels_) {
+                entry.rendered.texture.pixels = TakeAsArgb(surface);
+            } else {
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                entry.rendered.texture.texture = texture;
+                SDL_FreeSurface(surface);
+                if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            }
         }
     }
     const StoredKey stored{std::string(key.text), key.pixels, key.wrapWidth, key.align, key.bold};
     auto [it, inserted] = entries_.emplace(stored, entry);
-    return it->second.rendered.texture.texture ? &it->second.rendered : nullptr;
+    return it->second.rendered.texture.present() ? &it->second.rendered : nullptr;
 }
 
 void TextCache::EndFrame() {
@@ -82,7 +87,7 @@ void TextCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kFramesKept) {
-            SDL_DestroyTexture(it->second.rendered.texture.texture);
+            it->second.rendered.texture.Release();
             it = entries_.erase(it);
         } else {
             ++it;

@@ -40,6 +40,8 @@ public:
     Rendered* Get(const Key& key);
     void EndFrame();
     bool hasFont() const { return !regularPath_.empty(); }
+    // Keeps labels as pixels for our own blitter instead of making textures (software renderer).
+    void KeepPixels(bool keep) { keepPixels_ = keep; }
 
 private:
     TTF_Font* Font(int pixels, bool bold);
@@ -64,6 +66,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<StoredKey, Entry, KeyOrder> entries_;
     std::uint64_t frame_ = 0;
+    bool keepPixels_ = false;
 };
 
 }  // namespace Lumora::Platform

@@ -6,16 +6,37 @@
 
 namespace Lumora::Platform {
 
-// A cached texture with the colour and alpha modulation it was last given: most draws keep them
-// (white, opaque), and those make no SDL call. A texture with no transparent pixel drawn at full
-// alpha is copied without blending.
+// A cached picture with the colour and alpha modulation its texture was last given: most draws keep
+// them (white, opaque), and those make no SDL call. A picture with no transparent pixel drawn at full
+// alpha is copied without blending. For the software renderer the picture is kept as ARGB8888
+// pixels, drawn by our own blitter; a texture is made only for draws that blitter leaves to SDL
+// (turned or radially filled ones).
 struct TintedTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;
     std::uint32_t tint = 0xFFFFFFFFu;  // r, g, b, a; SDL makes textures unmodulated
     bool opaque = false;
     bool blending = true;  // the texture's blend mode is SDL_BLENDMODE_BLEND
 
+    bool present() const { return texture || pixels; }
+    int width() const { return pixels ? pixels->w : Query().first; }
+    int height() const { return pixels ? pixels->h : Query().second; }
+
+    // The texture, made from the pixels when there is none yet; null when it cannot be made.
+    SDL_Texture* Texture(SDL_Renderer* renderer) {
+        if (!texture && pixels) {
+            texture = SDL_CreateTextureFromSurface(renderer, pixels);
+            if (!texture) return nullptr;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            tint = 0xFFFFFFFFu;
+            blending = true;
+        }
+        return texture;
+    }
+
     void Tint(SDL_Color c) {
+        if (!texture) return;
         const std::uint32_t wanted = std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 |
                                      std::uint32_t{c.b} << 8 | std::uint32_t{c.a};
         if ((wanted ^ tint) & 0xFFFFFF00u) SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -25,6 +46,20 @@ struct TintedTexture {
             SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             blending = blend;
         }
+    }
+
+    void Release() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (pixels) SDL_FreeSurface(pixels);
+        texture = nullptr;
+        pixels = nullptr;
+    }
+
+private:
+    std::pair<int, int> Query() const {
+        int w = 0, h = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return {w, h};
     }
 };
 
