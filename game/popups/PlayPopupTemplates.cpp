@@ -43,6 +43,13 @@ GameObject& Frame(GameObject* parent, const char* name, Engine::Vec2 size, std::
     return *frame.root;
 }
 
+// A button's words at a size of their own, where the usual share of its height would not fit them.
+Core::AnimatedButton& LabelSized(Core::AnimatedButton& button, float fontSize) {
+    if (GameObject* label = button.gameObject().Child("Label"))
+        label->GetComponent<Engine::Text>()->fontSize = fontSize;
+    return button;
+}
+
 void HideClose(const UI::PopupFrame& frame) {
     frame.closeButton->gameObject().SetActive(false);
 }
@@ -55,31 +62,30 @@ void Avatars(GameObject& panel, Engine::Ref<GameObject>& girl, Engine::Ref<GameO
 
 GameObject& BuildLevelGoalsPopup(GameObject* parent) {
     UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "LevelGoalsPopup", {900, 900}, "", frame);
+    GameObject& root = Frame(parent, "LevelGoalsPopup", {900, 820}, "", frame);
     GameObject& panel = root;
     auto& popup = root.AddComponent<LevelGoalsPopup>();
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
     popup.levelText = frame.title;
     OnClick(*frame.closeButton, popup, &LevelGoalsPopup::TapToSkipBtnClicked);
-    MakeWordLabel("GoalsTitle", &panel, "play.goals", {0, 220}, {760, 80}, 52);
-    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, 60}, {760, 170}).gameObject();
-    GameObject& scoreGroup = MakeRect("ScoreGoalGroup", &panel, {0, -110}, {760, 90}).gameObject();
+    MakeWordLabel("GoalsTitle", &panel, "play.goals", {0, 240}, {760, 80}, 52);
+    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, 100}, {760, 170}).gameObject();
+    GameObject& scoreGroup = MakeRect("ScoreGoalGroup", &panel, {0, -45}, {760, 90}).gameObject();
     MakeWordLabel("ScoreGoalTitle", &scoreGroup, "play.reachScore", {-150, 0}, {420, 80}, 44);
     popup.scoreGoalAmountText =
         &MakeValueLabel("ScoreGoalAmountText", &scoreGroup, {200, 0}, {300, 80}, 52, Palette::kGold);
     popup.scoreGoalGroup = &scoreGroup;
-    GameObject& onlyItem = MakeRect("ScoreGoalOnlyItem", &panel, {0, 40}, {760, 220}).gameObject();
+    GameObject& onlyItem = MakeRect("ScoreGoalOnlyItem", &panel, {0, 70}, {760, 220}).gameObject();
     MakeWordLabel("ScoreGoalOnlyTitle", &onlyItem, "play.reachScore", {0, 50}, {700, 80}, 48);
     popup.scoreGoalOnlyItemText =
         &MakeValueLabel("ScoreGoalOnlyItemText", &onlyItem, {0, -40}, {700, 110}, 90, Palette::kGold);
     popup.scoreGoalOnlyItem = &onlyItem;
     popup.tapToSkipText =
-        &MakeWordLabel("TapToSkipText", &panel, "play.tapToSkip", {0, -330}, {760, 70}, 40).gameObject();
+        &MakeWordLabel("TapToSkipText", &panel, "play.tapToSkip", {0, -310}, {760, 70}, 40).gameObject();
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                 {0, -230}, {700, 130}, "play.watchVideo");
+                                                 {0, -195}, {700, 130}, "play.watchVideo");
     // Its words fit on one line in every language.
-    if (GameObject* label = video.gameObject().Child("Label"))
-        label->GetComponent<Engine::Text>()->fontSize = 42;
+    LabelSized(video, 42);
     popup.watchVideoToContinueBtn = &video.gameObject();
     OnClick(video, popup, &LevelGoalsPopup::OnVideoAsked);
     UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extrabooster);
@@ -114,13 +120,14 @@ GameObject& BuildExitGamePopup(GameObject* parent) {
     GameObject& root = Frame(parent, "ExitGamePopup", {860, 760}, "play.exitTitle", frame);
     GameObject& panel = root;
     auto& popup = root.AddComponent<ExitGamePopup>();
-    MakeWordLabel("Message", &panel, "play.exitMessage", {0, 90}, {720, 200}, 46).wrap = true;
-    MakeImage("Heart", &panel, "UI/Heart", {0, -60}, {120, 120});
-    OnClick(MakePlayButton("ResumeButton", &panel, std::string(Pills::kGreen), {-190, -240}, {340, 130},
-                           "play.resume"),
+    MakeWordLabel("Message", &panel, "play.exitMessage", {0, 120}, {720, 200}, 46).wrap = true;
+    MakeImage("Heart", &panel, "UI/Heart", {0, -50}, {130, 130});
+    OnClick(LabelSized(MakePlayButton("ResumeButton", &panel, std::string(Pills::kGreen), {-195, -240},
+                                      {370, 130}, "play.resume"),
+                       44),
             popup, &ExitGamePopup::OnResumeButtonPressed);
     OnClick(
-        MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -240}, {340, 130}, "play.exit"),
+        MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {195, -240}, {370, 130}, "play.exit"),
         popup, &ExitGamePopup::OnExitButtonPressed);
     OnClick(*frame.closeButton, popup, &ExitGamePopup::OnCloseButtonPressed);
     return root;
@@ -132,7 +139,7 @@ GameObject& BuildSpecialCandiesAwardPopup(GameObject* parent) {
     GameObject& panel = root;
     HideClose(frame);
     root.AddComponent<SpecialCandiesAwardPopup>();
-    MakeWordLabel("Message", &panel, "play.bonusMessage", {0, -70}, {720, 90}, 44);
+    MakeWordLabel("Message", &panel, "play.bonusMessage", {0, -35}, {720, 140}, 46);
     return root;
 }
 
@@ -202,12 +209,12 @@ P& BuildEndGamePopup(GameObject& root, GameObject& panel, std::string_view score
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
     popup.levelText = &MakeValueLabel("LevelText", &panel, {0, 370}, {700, 80}, 50);
     Avatars(panel, popup.girl, popup.boy, {-330, 400}, 150);
-    MakeWordLabel("ScoreTitle", &panel, "play.score", {0, 20}, {600, 70}, 44);
-    popup.scoreText = &MakeValueLabel("ScoreText", &panel, {0, -50}, {700, 100}, 80, Palette::kGold);
-    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, -190}, {760, 160}).gameObject();
+    MakeWordLabel("ScoreTitle", &panel, "play.score", {0, 45}, {600, 70}, 44);
+    popup.scoreText = &MakeValueLabel("ScoreText", &panel, {0, -25}, {700, 100}, 80, Palette::kGold);
+    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, -165}, {760, 160}).gameObject();
     popup.scoreOnlyReachedText =
-        &MakeWordLabel("ScoreOnlyReachedText", &panel, scoreOnlyWord, {0, -190}, {760, 90}, 44).gameObject();
-    OnClick(MakePlayButton("ReplayButton", &panel, std::string(Pills::kBlue), {-190, -420}, {340, 130},
+        &MakeWordLabel("ScoreOnlyReachedText", &panel, scoreOnlyWord, {0, -165}, {760, 90}, 44).gameObject();
+    OnClick(MakePlayButton("ReplayButton", &panel, std::string(Pills::kBlue), {-190, -460}, {340, 130},
                            "play.replay"),
             static_cast<EndGamePopup&>(popup), &EndGamePopup::OnReplayButtonPressed);
     return popup;
@@ -223,20 +230,20 @@ GameObject& BuildWinPopup(GameObject* parent) {
     popup.star1 = &MakeImage("Star1", &panel, "UI/Star", {-230, 190}, {180, 180});
     popup.star2 = &MakeImage("Star2", &panel, "UI/Star", {0, 230}, {220, 220});
     popup.star3 = &MakeImage("Star3", &panel, "UI/Star", {230, 190}, {180, 180});
-    GameObject& coins = MakeRect("Coins", &panel, {-150, -300}, {400, 90}).gameObject();
+    GameObject& coins = MakeRect("Coins", &panel, {-170, -305}, {400, 90}).gameObject();
     MakeImage("Coin", &coins, "UI/Coin", {-80, 0}, {80, 80});
     popup.levelCoinsText =
         &WithText(MakeValueLabel("LevelCoinsText", &coins, {60, 0}, {200, 90}, 60, Palette::kGold), "0");
-    OnClick(MakePlayButton("ContinueButton", &panel, std::string(Pills::kGreen), {190, -420}, {340, 130},
+    OnClick(MakePlayButton("ContinueButton", &panel, std::string(Pills::kGreen), {190, -460}, {340, 130},
                            "play.continue"),
             popup, &WinPopup::EnableStoryNow);
     // Beside the coins: double them for a video, or, once doubled or with no video, share the game.
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                 {240, -300}, {380, 110}, "videos.doubleCoins");
+                                                 {200, -305}, {370, 110}, "videos.doubleCoins");
     popup.watchVideoBtn = &video.gameObject();
     UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::lcdoublescore);
     Core::AnimatedButton& share = MakePlayButton("ShareButton", &panel, std::string(Pills::kBlue),
-                                                 {240, -300}, {380, 110}, "videos.share");
+                                                 {200, -305}, {370, 110}, "videos.share");
     popup.shareBtn = &share.gameObject();
     OnClick(share, popup, &WinPopup::OnShareButtonPressed);
     return root;
@@ -250,7 +257,7 @@ GameObject& BuildLosePopup(GameObject* parent) {
     auto& popup = BuildEndGamePopup<LosePopup>(root, panel, "play.scoreNotReached");
     Tinted(MakeImage("BrokenHeart", &panel, "UI/Heart", {0, 210}, {200, 200}), {0.6f, 0.6f, 0.7f, 1});
     OnClick(
-        MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -420}, {340, 130}, "play.exit"),
+        MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -460}, {340, 130}, "play.exit"),
         static_cast<EndGamePopup&>(popup), &EndGamePopup::OnExitButtonPressed);
     // The rain plays while the popup shows and stops when it goes.
     auto& rain = root.AddComponent<Core::PlaySound>();

@@ -14,6 +14,8 @@ namespace {
 constexpr Engine::Color kDim{0.05f, 0.02f, 0.12f, 0.62f};
 // Far larger than any screen, so the open animation's scale never shows its edge.
 constexpr Engine::Vec2 kDimSize{6000, 8000};
+// Of the panel's width.
+constexpr float kRibbonWidth = 0.84f;
 
 }  // namespace
 
@@ -80,14 +82,17 @@ PopupFrame MakePopupFrame(const char* name, GameObject* parent, Engine::Vec2 siz
     root.AddComponent<Engine::Animator>().entryState = "Open";
     MakeDimmedBackdrop(&root);
     MakeImage("Frame", &root, "UI/PopupPanel", {0, 0}, size).raycastTarget = true;
-    MakeImage("Ribbon", &root, "UI/Ribbon", {0, size.y / 2 - 10}, {size.x * 0.78f, 170});
-    const Engine::Vec2 titlePlace{0, size.y / 2 - 4};
-    const Engine::Vec2 titleSize{size.x * 0.7f, 110};
+    // The ribbon straddles the panel's top edge; the title fills its body (the middle 80 % of the
+    // picture, a little above its centre), clear of the folded ends.
+    const Engine::Vec2 ribbonSize{size.x * kRibbonWidth, 170};
+    MakeImage("Ribbon", &root, "UI/Ribbon", {0, size.y / 2}, ribbonSize);
+    const Engine::Vec2 titlePlace{0, size.y / 2 + 6};
+    const Engine::Vec2 titleSize{ribbonSize.x * 0.8f, 110};
     PopupFrame frame;
     frame.root = &root;
     frame.title = titleWordId.empty()
-                      ? &MakeValueLabel("Title", &root, titlePlace, titleSize, 62)
-                      : &MakeWordLabel("Title", &root, titleWordId, titlePlace, titleSize, 62);
+                      ? &MakeValueLabel("Title", &root, titlePlace, titleSize, 58)
+                      : &MakeWordLabel("Title", &root, titleWordId, titlePlace, titleSize, 58);
     frame.closeButton =
         &MakePillButton("CloseButton", &root, "UI/Close", {size.x / 2 - 40, size.y / 2 - 40}, {120, 120}, "");
     return frame;

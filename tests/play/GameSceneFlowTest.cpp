@@ -146,6 +146,30 @@ protected:
     json dump_;
 };
 
+// The popup's frame as every popup wears it: a backdrop over the whole screen, and the title's ribbon
+// straddling the panel's top edge with the title inside it (no strip of panel shows between them).
+void ExpectFramedOverADimmedScreen(const json& dump, const std::string& popupPath) {
+    const json* popup = Testing::FindObjectIn(dump["objects"], popupPath.substr(popupPath.rfind('/') + 1));
+    ASSERT_NE(popup, nullptr) << popupPath;
+    const auto rectOf = [&](const std::string& name) {
+        const json* node = Testing::FindObjectIn((*popup)["children"], name);
+        return node ? (*node)["rect"] : json();
+    };
+    const json backdrop = rectOf("Backdrop"), frame = rectOf("Frame"), ribbon = rectOf("Ribbon"),
+               title = rectOf("Title");
+    ASSERT_FALSE(backdrop.is_null() || frame.is_null() || ribbon.is_null() || title.is_null());
+    EXPECT_LE(backdrop["x"].get<double>(), 0);
+    EXPECT_LE(backdrop["y"].get<double>(), 0);
+    EXPECT_GE(backdrop["x"].get<double>() + backdrop["width"].get<double>(), 1080);
+    EXPECT_GE(backdrop["y"].get<double>() + backdrop["height"].get<double>(), 1920);
+    const double ribbonMiddle = ribbon["y"].get<double>() + ribbon["height"].get<double>() / 2;
+    EXPECT_NEAR(ribbonMiddle, frame["y"].get<double>(), 1.0) << "the ribbon sits on the panel's top edge";
+    EXPECT_GE(title["x"].get<double>(), ribbon["x"].get<double>());
+    EXPECT_LE(title["x"].get<double>() + title["width"].get<double>(),
+              ribbon["x"].get<double>() + ribbon["width"].get<double>());
+    EXPECT_NEAR(title["y"].get<double>() + title["height"].get<double>() / 2, ribbonMiddle, 15);
+}
+
 const json kScoreGoal(int score) {
     return json::array({{{"$type", "Lumora.Game.Common.ReachScoreGoal"}, {"score", score}}});
 }
@@ -180,6 +204,7 @@ TEST_F(GameSceneFlow, TouchesWhileAPopupIsOpenNeverReachTheBoard) {
         EXPECT_EQ(OpenPopups(), c.popups);
         EXPECT_EQ(TextOf("LimitText"), c.limit) << "no move was made";
         EXPECT_EQ(TextOf("ScoreText"), "0") << swap << " scored nothing";
+        if (!c.popups.empty()) ExpectFramedOverADimmedScreen(dump_, c.popups.front());
     }
 }
 
