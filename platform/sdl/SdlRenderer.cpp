@@ -345,6 +345,11 @@ void SdlRenderer::Solid(const DrawCommand& c) {
     Quad(c, nullptr, x0, y0, x1, y1);
 }
 
+void SdlRenderer::NoteStandIn(const DrawCommand& c) {
+    const Engine::Rect shown = Engine::Rect::Intersection(Engine::CommandBounds(c, screen_.width), screen_);
+    if (shown.width > 0 && shown.height > 0) standIns_.push_back(shown);
+}
+
 void SdlRenderer::Sprite(const DrawCommand& c) {
     DrawCommand placed = c;
     if (c.preserveAspect && c.sprite) {
@@ -358,11 +363,7 @@ void SdlRenderer::Sprite(const DrawCommand& c) {
     const int h = static_cast<int>(std::ceil(placed.size.y));
     if (w <= 0 || h <= 0) return;
     TintedTexture* tinted = c.sprite ? sprites_.Get(*c.sprite, w, h) : nullptr;
-    if (sprites_.TakeStandInShown()) {
-        const Engine::Rect shown =
-            Engine::Rect::Intersection(Engine::CommandBounds(c, screen_.width), screen_);
-        if (shown.width > 0 && shown.height > 0) standIns_.push_back(shown);
-    }
+    if (sprites_.TakeStandInShown()) NoteStandIn(c);
     if (!tinted) {
         // A missing picture still shows where it belongs; one still being made shows once it is.
         if (!sprites_.lastPending()) Solid(placed);
@@ -450,21 +451,24 @@ void SdlRenderer::Label(const DrawCommand& c) {
     const TextCache::Key key{*c.text, static_cast<int>(std::lround(c.fontPixels)),
                              c.wrap ? std::max(1, static_cast<int>(std::floor(c.size.x))) : 0, column,
                              c.bold};
-    TextCache::Rendered* rendered = texts_.Get(key);
+    float scale = 1;
+    TextCache::Rendered* rendered = texts_.Get(key, &scale);
+    if (texts_.TakeStandInShown()) NoteStandIn(c);
     if (!rendered) return;
     const bool straight = output_ && rendered->texture.pixels && c.rotation == 0;
     SDL_Texture* texture = straight ? nullptr : rendered->texture.Texture(renderer_);
     if (!straight && !texture) return;
     rendered->texture.Tint(ToSdl(c.color));
-    const float w = static_cast<float>(rendered->width), h = static_cast<float>(rendered->height);
+    const float w = std::round(static_cast<float>(rendered->width) * scale);
+    const float h = std::round(static_cast<float>(rendered->height) * scale);
     const float left = c.center.x - c.size.x * 0.5f, top = c.center.y - c.size.y * 0.5f;
     const float x = column == 0 ? left : column == 1 ? c.center.x - w * 0.5f : left + c.size.x - w;
     const float y = row == 0 ? top : row == 1 ? c.center.y - h * 0.5f : top + c.size.y - h;
     const SDL_FRect dest{std::round(x), std::round(y), w, h};
     if (straight) {
         const SDL_Rect all{0, 0, rendered->width, rendered->height};
-        const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), rendered->width,
-                          rendered->height};
+        const SDL_Rect at{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(w),
+                          static_cast<int>(h)};
         CopyPixels(StraightTarget(), *rendered->texture.pixels, all, at, ToSdl(c.color), true, false);
         return;
     }

@@ -53,6 +53,8 @@ private:
     // The number of leading commands equal to the last frame's; drops the underlay where they differ.
     std::size_t StillCommands(const Engine::DrawList& list, const SDL_Rect& viewport);
     static bool Overlaps(const Engine::Rect& bounds, const Engine::Rect& area);
+    // `c` was drawn from a stand-in at another size: its area is drawn again next frame.
+    void NoteStandIn(const Engine::DrawCommand& c);
     void Solid(const Engine::DrawCommand& c);
     void Sprite(const Engine::DrawCommand& c);
     void Label(const Engine::DrawCommand& c);

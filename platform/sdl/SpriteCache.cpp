@@ -16,7 +16,6 @@
 namespace Lumora::Platform {
 namespace {
 
-constexpr int kFramesBeforeRasterising = 3;
 constexpr int kWorkerPixels = 200 * 200;
 constexpr int kFullScreenPixels = 512 * 512;
 // A worker's picture is taken this many drawn frames after it was asked for, waiting if need be, so
@@ -44,12 +43,6 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return in ? text.str() : std::string();
-}
-
-// Whether a texture of `have` pixels may stand in for `want` along one side: a little larger or
-// smaller scales cleanly.
-bool CloseSize(int have, int want) {
-    return have * 100 >= want * 87 && have * 100 <= want * 150;
 }
 
 // Pictures this large take a millisecond or more to rasterise: they go to a worker.
@@ -163,7 +156,7 @@ TintedTexture* SpriteCache::Get(std::string_view sprite, int width, int height) 
     auto [nearest, close] = Nearest(entry, key);
     // A size that stays is made sharp; a size far from every texture is made at once, since scaling
     // a texture that far blurs or jags it. Sizes passing by in an animation are drawn scaled.
-    if (entry.jobs.empty() && (!close || wanted.frames >= kFramesBeforeRasterising)) {
+    if (entry.jobs.empty() && (!close || wanted.frames >= kFramesBeforeRemaking)) {
         if (!Large(width, height)) return Rasterise(entry, width, height);
         StartJob(entry, width, height);
     }
@@ -193,7 +186,7 @@ std::pair<SpriteCache::Sized*, bool> SpriteCache::Nearest(Entry& entry, std::uin
         if (!best || distance < bestDistance) {
             best = &sized;
             bestDistance = distance;
-            bestClose = CloseSize(WidthOf(k), width) && CloseSize(HeightOf(k), height);
+            bestClose = CloseEnoughToStandIn(WidthOf(k), width) && CloseEnoughToStandIn(HeightOf(k), height);
         }
     }
     return {best, bestClose};

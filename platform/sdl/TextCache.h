@@ -37,7 +37,16 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    Rendered* Get(const Key& key);
+    // The label as drawn at `key`'s size. Given `scale`, a size passing by in an animation may get
+    // the nearest size rendered instead, to be drawn `scale` times its size.
+    Rendered* Get(const Key& key, float* scale = nullptr);
+    // Whether a stand-in was returned since the last call: the label then needs drawing again until
+    // its own size is ready, even if nothing on screen moves.
+    bool TakeStandInShown() {
+        const bool shown = standInShown_;
+        standInShown_ = false;
+        return shown;
+    }
     void EndFrame();
     bool hasFont() const { return !regularPath_.empty(); }
     // Keeps labels as pixels for our own blitter instead of making textures (software renderer).
@@ -49,6 +58,11 @@ private:
     struct Entry {
         Rendered rendered;
         std::uint64_t lastUsed = 0;
+        int pixels = 0;
+    };
+    struct Wanted {
+        int frames = 0;  // frames in a row the size was asked for
+        std::uint64_t lastFrame = 0;
     };
     using StoredKey = BasicKey<std::string>;
     struct KeyOrder {
@@ -64,7 +78,11 @@ private:
     std::string regularPath_;
     std::string boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    Entry* StandInFor(const Key& key);
+
     std::map<StoredKey, Entry, KeyOrder> entries_;
+    std::map<StoredKey, Wanted, KeyOrder> wanted_;
+    bool standInShown_ = false;
     std::uint64_t frame_ = 0;
     bool keepPixels_ = false;
 };

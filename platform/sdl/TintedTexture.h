@@ -6,6 +6,16 @@
 
 namespace Lumora::Platform {
 
+// Whether a picture of `have` pixels may stand in, scaled, for one of `want` along one side while
+// a size passes by in an animation: a little larger or smaller scales cleanly.
+constexpr bool CloseEnoughToStandIn(int have, int want) {
+    return have * 100 >= want * 87 && have * 100 <= want * 150;
+}
+
+// Frames a new size must be asked for in a row before it is made: sizes passing by in an animation
+// are drawn scaled from the nearest picture meanwhile.
+constexpr int kFramesBeforeRemaking = 3;
+
 // A cached picture with the colour and alpha modulation its texture was last given: most draws keep
 // them (white, opaque), and those make no SDL call. A picture with no transparent pixel drawn at full
 // alpha is copied without blending. For the software renderer the picture is kept as ARGB8888
