@@ -3,7 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/BoundedFile.h"
@@ -26,6 +31,8 @@ struct CurlLibrary {
     decltype(&curl_multi_remove_handle) multiRemove = nullptr;
     decltype(&curl_multi_perform) multiPerform = nullptr;
     decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
     decltype(&curl_easy_init) easyInit = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
     decltype(&curl_easy_setopt) easySetopt = nullptr;
@@ -40,6 +47,8 @@ struct CurlLibrary {
                BindLoadedFunction(handle, "curl_multi_remove_handle", multiRemove) &&
                BindLoadedFunction(handle, "curl_multi_perform", multiPerform) &&
                BindLoadedFunction(handle, "curl_multi_info_read", multiInfoRead) &&
+               BindLoadedFunction(handle, "curl_multi_poll", multiPoll) &&
+               BindLoadedFunction(handle, "curl_multi_wakeup", multiWakeup) &&
                BindLoadedFunction(handle, "curl_easy_init", easyInit) &&
                BindLoadedFunction(handle, "curl_easy_cleanup", easyCleanup) &&
                BindLoadedFunction(handle, "curl_easy_setopt", easySetopt) &&
@@ -48,8 +57,8 @@ struct CurlLibrary {
     }
 };
 
-// The library once per process, loaded and started on the first call (the game makes it on the main
-// thread, before any other curl call); null when it cannot be loaded or started.
+// The library once per process, loaded and started on the first call (made by the network thread,
+// before any other curl call); null when it cannot be loaded or started.
 const CurlLibrary* Curl() {
     static const CurlLibrary* const library = []() -> const CurlLibrary* {
         static CurlLibrary bound;
@@ -93,30 +102,163 @@ std::string ErrorText(const Transfer& transfer, CURLcode code) {
     return text;
 }
 
+constexpr const char* kNoLibrary = "the network library could not be started";
+// How long the network thread sleeps in curl's wait at most, when no socket wakes it sooner.
+constexpr int kWaitMs = 100;
+
+// A transfer asked for on the main thread, handed to the network thread.
+struct Order {
+    int id = 0;
+    bool cancel = false;
+    std::string url;
+    std::size_t maxBytes = 0;
+    Web::Limits limits;
+};
+
 }  // namespace
 
+// The network runs on a thread of its own: connecting, sending, receiving and closing cost the
+// kernel a good deal on every transfer, and a frame should pay none of it. The main thread only
+// hands orders over and takes finished transfers back, never waiting on the thread for them.
 struct CurlTransport::Impl {
     std::string userAgent;
-    CURLM* multi = nullptr;
-    bool multiFailed = false;
     int nextId = 0;
-    std::map<int, std::unique_ptr<Transfer>> transfers;
     Web::LocalFileTransport files;
     std::map<int, int> fileIds;  // the file transport's id -> ours
+    std::set<int> live;          // network transfers started and neither cancelled nor handed back
 
-    // Made at the first network address, not at start: a run that only reads files never loads curl.
-    CURLM* Multi() {
-        if (!multi && !multiFailed) {
-            const CurlLibrary* curl = Curl();
-            multi = curl ? curl->multiInit() : nullptr;
-            multiFailed = multi == nullptr;
-        }
-        return multi;
+    // Shared with the network thread, under `mutex`.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Order> orders;
+    std::vector<std::pair<int, Web::TransferResult>> finished;
+    CURLM* multi = nullptr;  // set while the thread's curl wait can be woken
+    bool stop = false;
+    std::thread worker;  // started at the first network address, so a run that only reads files has none
+
+    void Send(Order order) {
+        if (!worker.joinable()) worker = std::thread([this] { Run(); });
+        std::lock_guard lock(mutex);
+        orders.push_back(std::move(order));
+        // Woken under the lock, so the thread cannot free the handle in between.
+        if (multi) Curl()->multiWakeup(multi);
+        wake.notify_one();
     }
 
-    // Only called once Multi() made the handle, so the library is there.
-    void Remove(Transfer& transfer) {
-        Curl()->multiRemove(multi, transfer.easy);
+    void Stop() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            if (multi) Curl()->multiWakeup(multi);
+            wake.notify_one();
+        }
+        worker.join();
+    }
+
+    // ----- on the network thread -----
+
+    void Run() {
+        const CurlLibrary* curl = Curl();
+        CURLM* handle = curl ? curl->multiInit() : nullptr;
+        {
+            std::lock_guard lock(mutex);
+            multi = handle;
+        }
+        std::map<int, std::unique_ptr<Transfer>> transfers;
+        for (;;) {
+            std::vector<Order> taken;
+            {
+                std::unique_lock lock(mutex);
+                if (transfers.empty()) wake.wait(lock, [&] { return stop || !orders.empty(); });
+                if (stop) break;
+                taken.swap(orders);
+            }
+            for (Order& order : taken) {
+                if (order.cancel) {
+                    if (const auto it = transfers.find(order.id); it != transfers.end()) {
+                        Remove(handle, *it->second);
+                        transfers.erase(it);
+                    }
+                } else if (auto transfer = handle ? Begin(*curl, handle, order) : nullptr) {
+                    transfers[order.id] = std::move(transfer);
+                } else {
+                    Web::TransferResult result;
+                    result.error = handle ? "the transfer could not be set up" : kNoLibrary;
+                    Hand(order.id, std::move(result));
+                }
+            }
+            if (transfers.empty()) continue;
+            int running = 0;
+            curl->multiPerform(handle, &running);
+            Collect(*curl, handle, transfers);
+            curl->multiPoll(handle, nullptr, 0, kWaitMs, nullptr);
+        }
+        for (auto& [id, transfer] : transfers) Remove(handle, *transfer);
+        {
+            std::lock_guard lock(mutex);
+            multi = nullptr;
+        }
+        if (handle) curl->multiCleanup(handle);
+    }
+
+    std::unique_ptr<Transfer> Begin(const CurlLibrary& curl, CURLM* handle, const Order& order) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->id = order.id;
+        transfer->maxBytes = order.maxBytes;
+        transfer->easy = curl.easyInit();
+        CURL* easy = transfer->easy;
+        if (!easy) return nullptr;
+        const Web::Limits& limits = order.limits;
+        curl.easySetopt(easy, CURLOPT_URL, order.url.c_str());
+        curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easySetopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
+        curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+        curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+        curl.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+        curl.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+        curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(order.maxBytes));
+        curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easySetopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+        curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, Receive);
+        curl.easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        curl.easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl.multiAdd(handle, easy);
+        return transfer;
+    }
+
+    void Collect(const CurlLibrary& curl, CURLM* handle,
+                 std::map<int, std::unique_ptr<Transfer>>& transfers) {
+        int queued = 0;
+        while (CURLMsg* message = curl.multiInfoRead(handle, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (!transfer) continue;
+            Web::TransferResult result;
+            const CURLcode code = message->data.result;
+            curl.easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &result.status);
+            if (code == CURLE_OK)
+                result.body = std::move(transfer->body);
+            else
+                result.error = ErrorText(*transfer, code);
+            const int id = transfer->id;
+            Remove(handle, *transfer);
+            transfers.erase(id);  // frees `transfer`; `message` is not read after this
+            Hand(id, std::move(result));
+        }
+    }
+
+    void Hand(int id, Web::TransferResult result) {
+        std::lock_guard lock(mutex);
+        finished.emplace_back(id, std::move(result));
+    }
+
+    static void Remove(CURLM* handle, Transfer& transfer) {
+        Curl()->multiRemove(handle, transfer.easy);
         Curl()->easyCleanup(transfer.easy);
     }
 };
@@ -126,52 +268,23 @@ CurlTransport::CurlTransport(std::string userAgent) : impl_(std::make_unique<Imp
 }
 
 CurlTransport::~CurlTransport() {
-    for (auto& [id, transfer] : impl_->transfers) impl_->Remove(*transfer);
-    if (impl_->multi) Curl()->multiCleanup(impl_->multi);
+    impl_->Stop();
 }
 
 int CurlTransport::Start(const std::string& url, std::size_t maxBytes, const Web::Limits& limits) {
     const int id = ++impl_->nextId;
-    if (Web::FilePath(url) || !impl_->Multi()) {
+    if (Web::FilePath(url)) {
         impl_->fileIds[impl_->files.Start(url, maxBytes, limits)] = id;
         return id;
     }
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = id;
-    transfer->maxBytes = maxBytes;
-    const CurlLibrary& curl = *Curl();
-    transfer->easy = curl.easyInit();
-    CURL* easy = transfer->easy;
-    if (!easy) {
-        impl_->fileIds[impl_->files.Start("unfetchable:", maxBytes, limits)] = id;
-        return id;
-    }
-    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
-    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easySetopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easySetopt(easy, CURLOPT_USERAGENT, impl_->userAgent.c_str());
-    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, Receive);
-    curl.easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl.easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl.multiAdd(impl_->multi, easy);
-    impl_->transfers[id] = std::move(transfer);
+    impl_->live.insert(id);
+    impl_->Send({id, false, url, maxBytes, limits});
     return id;
 }
 
 void CurlTransport::Cancel(int id) {
-    const auto it = impl_->transfers.find(id);
-    if (it != impl_->transfers.end()) {
-        impl_->Remove(*it->second);
-        impl_->transfers.erase(it);
+    if (impl_->live.erase(id) > 0) {
+        impl_->Send({id, true, {}, 0, {}});
         return;
     }
     for (auto file = impl_->fileIds.begin(); file != impl_->fileIds.end(); ++file) {
@@ -190,26 +303,16 @@ void CurlTransport::Poll(const std::function<void(int, Web::TransferResult)>& do
         impl_->fileIds.erase(it);
         done(id, std::move(result));
     });
-    if (impl_->transfers.empty()) return;
-    const CurlLibrary& curl = *Curl();
-    int running = 0;
-    curl.multiPerform(impl_->multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl.multiInfoRead(impl_->multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (!transfer) continue;
-        Web::TransferResult result;
-        const CURLcode code = message->data.result;
-        curl.easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &result.status);
-        if (code == CURLE_OK)
-            result.body = std::move(transfer->body);
-        else
-            result.error = ErrorText(*transfer, code);
-        const int id = transfer->id;
-        impl_->Remove(*transfer);
-        impl_->transfers.erase(id);  // frees `transfer`; `message` is not read after this
+    if (impl_->live.empty()) return;
+    std::vector<std::pair<int, Web::TransferResult>> taken;
+    {
+        // Never waits: while the network thread holds the lock, its transfers come next frame.
+        std::unique_lock lock(impl_->mutex, std::try_to_lock);
+        if (!lock.owns_lock()) return;
+        taken.swap(impl_->finished);
+    }
+    for (auto& [id, result] : taken) {
+        if (impl_->live.erase(id) == 0) continue;  // cancelled meanwhile
         done(id, std::move(result));
     }
 }
