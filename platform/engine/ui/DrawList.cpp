@@ -114,7 +114,7 @@ private:
         c.rotation = -t.rotation();
         c.flipX = s.flipX != (scale.x < 0);
         c.color = s.color;
-        out_.commands.push_back(c);
+        Emit(c);
     }
 
     void WorldParticles(const Camera& camera, const ParticleSystem& p) {
@@ -128,8 +128,13 @@ private:
             c.size = {size, size};
             c.rotation = -particle.rotation;
             c.color = p.ColorOf(particle);
-            out_.commands.push_back(c);
+            Emit(c);
         }
+    }
+
+    void Emit(DrawCommand& c) {
+        c.hash = CommandHash(c);
+        out_.commands.push_back(c);
     }
 
     static const std::string& DefaultParticle() {
@@ -162,8 +167,9 @@ private:
             const Rect bounds = frame.ScreenBounds();
             clipStack_.push_back(clipStack_.empty() ? bounds : Rect::Intersection(clipStack_.back(), bounds));
         }
-        for (const auto& child : object.children())
-            Element(*child, ChildFrame(frame, *child), alpha, canvasScale);
+        for (const auto& child : object.children()) {
+            if (child->activeSelf()) Element(*child, ChildFrame(frame, *child), alpha, canvasScale);
+        }
         if (masks) clipStack_.pop_back();
     }
 
@@ -197,7 +203,7 @@ private:
         c.fillOrigin = image.fillOrigin;
         c.fillClockwise = image.fillClockwise;
         c.preserveAspect = image.preserveAspect;
-        out_.commands.push_back(c);
+        Emit(c);
     }
 
     void TextCommand(const Text& text, const ElementFrame& frame, float alpha) {
@@ -210,7 +216,7 @@ private:
         c.alignment = text.alignment;
         c.wrap = text.wrap;
         c.bold = text.bold;
-        out_.commands.push_back(c);
+        Emit(c);
     }
 
     void UiParticles(const ParticleSystem& p, const ElementFrame& frame, float alpha) {
@@ -225,7 +231,7 @@ private:
             DrawCommand c = Placed(at, alpha, p.ColorOf(particle));
             c.kind = DrawCommand::Kind::Sprite;
             c.sprite = p.sprite.empty() ? &DefaultParticle() : &p.sprite;
-            out_.commands.push_back(c);
+            Emit(c);
         }
     }
 
@@ -237,6 +243,7 @@ private:
 }  // namespace
 
 std::uint64_t CommandHash(const DrawCommand& c) {
+    if (c.hash != 0) return c.hash;
     // Every command of every frame is hashed, so the small fields share words.
     const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
     const auto pair = [](std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; };
@@ -260,7 +267,7 @@ std::uint64_t CommandHash(const DrawCommand& c) {
         h.Word(pair(bits(c.clip.x), bits(c.clip.y)));
         h.Word(pair(bits(c.clip.width), bits(c.clip.height)));
     }
-    return h.value;
+    return h.value != 0 ? h.value : 1;  // 0 means "not hashed yet"
 }
 
 Rect CommandBounds(const DrawCommand& c, float screenWidth) {

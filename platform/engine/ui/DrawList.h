@@ -38,6 +38,9 @@ struct DrawCommand {
     // Clip rectangle of the nearest masks, when any.
     bool clipped = false;
     Rect clip;
+    // CommandHash of the finished command, kept by BuildDrawList because a drawn frame compares its
+    // commands several times over; 0 on a command made elsewhere. A copy that is changed resets it.
+    std::uint64_t hash = 0;
 };
 
 // Everything one frame shows, in drawing order: canvases behind the world, world sprites and
