@@ -195,6 +195,7 @@ void TOBUConfigs::Awake() {
     if (instance && instance.get() != this) Engine::Destroy(instance->gameObject());
     instance = this;
     Engine::DontDestroyOnLoad(gameObject());
+    Engine::Application::KeepScreenAwake(true);
     Core::PageReport::SetListener(
         [self = Engine::Ref<TOBUConfigs>(this)](Pagetype page, int level, int score) {
             if (self) self->RunActions(page, level, score);

@@ -56,6 +56,11 @@ Application::ClipboardHandler& Clipboard() {
     return handler;
 }
 
+Application::ScreenAwakeHandler& ScreenAwake() {
+    static Application::ScreenAwakeHandler handler;
+    return handler;
+}
+
 std::string& ClipboardCopy() {
     static std::string text;
     return text;
@@ -75,6 +80,17 @@ void Application::SetClipboardHandler(ClipboardHandler handler) {
 
 const std::string& Application::clipboardText() {
     return ClipboardCopy();
+}
+
+void Application::KeepScreenAwake(bool awake) {
+    screenKeptAwake_ = awake;
+    if (ScreenAwake()) ScreenAwake()(awake);
+}
+
+void Application::SetScreenAwakeHandler(ScreenAwakeHandler handler) {
+    ScreenAwake() = std::move(handler);
+    // A handler installed later (the window opens after a scene asked) still gets the wish.
+    if (ScreenAwake()) ScreenAwake()(screenKeptAwake_);
 }
 
 }  // namespace Lumora::Engine

@@ -27,6 +27,13 @@ public:
     static void SetClipboardHandler(ClipboardHandler handler);
     static const std::string& clipboardText();
 
+    // Keeps the display from dimming or locking while the game runs (a level can go a while without
+    // a touch). The backend installs the handler; the wish is kept for scene dumps either way.
+    using ScreenAwakeHandler = std::function<void(bool awake)>;
+    static void KeepScreenAwake(bool awake);
+    static void SetScreenAwakeHandler(ScreenAwakeHandler handler);
+    static bool screenKeptAwake() { return screenKeptAwake_; }
+
     // The folder for the player's files (store, cached downloads); the host sets it at start-up.
     static const std::string& persistentDataPath() { return persistentDataPath_; }
     static void SetPersistentDataPath(std::string path) { persistentDataPath_ = std::move(path); }
@@ -45,6 +52,7 @@ public:
 
 private:
     static inline bool quitRequested_ = false;
+    static inline bool screenKeptAwake_ = false;
     static inline std::string persistentDataPath_;
     static inline std::string version_;
     static inline std::string identifier_;

@@ -124,6 +124,7 @@ json DumpScene() {
     // What the run handed to the system: addresses it opened and the text it put on the clipboard.
     dump["openedUrls"] = Engine::Application::openedUrls();
     dump["clipboard"] = Engine::Application::clipboardText();
+    dump["screenAwake"] = Engine::Application::screenKeptAwake();
     return dump;
 }
 

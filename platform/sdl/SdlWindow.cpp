@@ -98,6 +98,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
     Engine::Application::SetUrlHandler([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Engine::Application::SetClipboardHandler(
         [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    Engine::Application::SetScreenAwakeHandler([](bool awake) {
+        if (awake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    });
     window->RefreshViewport();
     return window;
 }
@@ -105,6 +111,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
 SdlWindow::~SdlWindow() {
     Engine::Application::SetUrlHandler(nullptr);
     Engine::Application::SetClipboardHandler(nullptr);
+    Engine::Application::SetScreenAwakeHandler(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);

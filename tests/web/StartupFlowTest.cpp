@@ -33,6 +33,7 @@ protected:
 
 TEST_F(StartupFlowTest, TheFirstLaunchWaitsForTheAgreementAndTheNextGoesStraightOn) {
     json dump = RunStartup(0.9);
+    EXPECT_TRUE(dump["screenAwake"]) << "the service keeps the screen awake from the start";
     EXPECT_FALSE(Shown(dump, "Canvas/UserAgreementPage"));
     EXPECT_TRUE(Shown(dump, "Canvas/LoadingPage"));
 
