@@ -1,6 +1,8 @@
 #include "game/scenes/LevelScene.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "core/BackgroundMusic.h"
 #include "core/PageReport.h"
@@ -135,6 +137,21 @@ void LevelScene::OpenStartGamePopup() {
     const int n = Common::LevelKeys::NextLevel.Get();
     // The first four levels never get it.
     if (n < 5) return;
+    if (Popups::WinPopup::fromLevelComplete && !OpenPopups().empty()) {
+        // A day's bonus or another popup came first: the offer waits for it to close, and is not
+        // made twice when the player opened a level's popup meanwhile.
+        const std::vector<GameObject*> open = OpenPopups();
+        const bool offered = std::any_of(open.begin(), open.end(), [](const GameObject* popup) {
+            return popup && popup->GetComponent<Popups::StartGamePopup>();
+        });
+        if (offered) {
+            Popups::WinPopup::fromLevelComplete = false;
+        } else {
+            Invoke(
+                "OpenStartGamePopup", [this] { OpenStartGamePopup(); }, kAutoPopupRetry);
+        }
+        return;
+    }
     if (Popups::WinPopup::fromLevelComplete) {
         // These levels announce a booster instead; the flag stays for that.
         if (Common::BoosterAnnouncedAt(n)) return;

@@ -41,6 +41,8 @@ class LevelScene : public Core::BaseScene {
 public:
     // Seconds after the map starts before it offers the start popup and the booster notice.
     static constexpr double kAutoPopupDelay = 1.5;
+    // How often an offer waiting behind another popup looks again.
+    static constexpr double kAutoPopupRetry = 0.3;
     static constexpr double kAvatarMoveDelay = 0.5;
     static constexpr float kAvatarMoveTime = 0.8f;
     static constexpr std::string_view kAvatarTemplate = "Map/LevelAvatar";

@@ -90,6 +90,22 @@ TEST_F(LevelMapInProcess, ComingBackToTheMapOffersTheNewestLevelOrAnnouncesItsBo
     }
 }
 
+// On a new day after a win, the day's bonus comes first and the offer of the next level waits for it
+// rather than opening over it.
+TEST_F(LevelMapInProcess, TheNextLevelsOfferWaitsForTheDaysBonus) {
+    Game::Common::DailyBonusKeys::DateLastPlayed.Set(Engine::Clock::Now().AddDays(-1));
+    Engine::Store::SetInt("next_level", 5);
+    Game::Popups::WinPopup::fromLevelComplete = true;
+    OpenMap();
+    Run(2.5);
+    ASSERT_EQ(OpenPopups(), std::vector<std::string>{"DailyBonusPopup"});
+    Tap("CollectButton");
+    Run(1.5);
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"StartGamePopup"});
+    EXPECT_EQ(TextOf("Title"), "Level 5");
+    EXPECT_FALSE(Game::Popups::WinPopup::fromLevelComplete);
+}
+
 TEST_F(LevelMapInProcess, TheBoosterNoticeShowsOnceAndItsButtonsHideIt) {
     Engine::Store::SetInt("next_level", 6);
     OpenMap();
