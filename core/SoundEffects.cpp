@@ -43,6 +43,14 @@ Score ButtonClick() {
     return s.Finish();
 }
 
+// The prize wheel's peg passing a segment: a short dry tap, quiet, since it repeats fast.
+Score WheelTick() {
+    Sketch s;
+    const int tap = s.Use(Palette::SoftSine());
+    s.Play(tap, 0, 0.02, 1400, 0.25f, 900);
+    return s.Finish();
+}
+
 Score CoinsPop() {
     Sketch s;
     Timbre coin = Palette::Square();
@@ -348,6 +356,7 @@ const std::map<std::string, Composer, std::less<>>& Effects() {
         {"ReachedGoal", ReachedGoal},
         {"StarProgressBar", StarProgress},
         {"Rain", Rain},
+        {"WheelTick", WheelTick},
     };
     return effects;
 }

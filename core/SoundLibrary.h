@@ -9,7 +9,7 @@
 namespace Lumora::Core {
 
 // Every effect the game plays or stops by name.
-inline constexpr std::array<std::string_view, 21> kEffectNames = {
+inline constexpr std::array<std::string_view, 22> kEffectNames = {
     "Button",
     "CoinsPopButton",
     "BuyPopButton",
@@ -31,6 +31,7 @@ inline constexpr std::array<std::string_view, 21> kEffectNames = {
     "ReachedGoal",
     "StarProgressBar",
     "Rain",
+    "WheelTick",
 };
 
 // The win popup's looping flute tune.

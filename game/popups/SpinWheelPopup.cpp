@@ -106,6 +106,15 @@ void SpinWheel::Awake() {
     });
 }
 
+void SpinWheel::Update() {
+    const int segment = SegmentAt(transform().localRotation());
+    const SpinWheelPopup* owner = popup.get();
+    if (owner && owner->isSpinning && lastSegment_ >= 0 && segment != lastSegment_) {
+        if (Core::SoundManager* sound = Core::SoundManager::instance.get()) sound->PlaySound("WheelTick");
+    }
+    lastSegment_ = segment;
+}
+
 void SpinWheelPopup::OnCreated() {
     instance = Engine::Ref<SpinWheelPopup>(this);
 }

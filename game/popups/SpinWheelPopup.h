@@ -60,6 +60,11 @@ public:
 
 protected:
     void Awake() override;
+    // Ticks as each segment passes the pointer while the wheel turns.
+    void Update() override;
+
+private:
+    int lastSegment_ = -1;
 };
 
 // The prize wheel: eight prizes from the configuration, a free spin once per local day, then spins for

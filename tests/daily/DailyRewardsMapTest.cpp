@@ -11,6 +11,7 @@
 #include "game/common/VediveVuravManager.h"
 #include "game/popups/SpinWheelPopup.h"
 #include "game/ui/RewardedAds.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Store.h"
@@ -186,6 +187,7 @@ TEST_F(DailyRewardsOnTheMap, SpinsAreFreeThenRiseInPriceUntilTheNextDay) {
         {"fourth", false, 200},         {"for a video", true, 0}, {"after the video", false, 100},
     };
     int coins = 1000;
+    const int ticks = Engine::Audio::log().CountPlays("WheelTick");
     for (const auto& s : spins) {
         SCOPED_TRACE(s.name);
         SpinWheelPopup* wheel = OpenWheel();
@@ -216,6 +218,9 @@ TEST_F(DailyRewardsOnTheMap, SpinsAreFreeThenRiseInPriceUntilTheNextDay) {
         Run(0.7);
     }
     EXPECT_EQ(bombs.Get(), 6);
+    // Every segment passing the pointer ticks, on each whole turn of each spin.
+    EXPECT_GE(Engine::Audio::log().CountPlays("WheelTick") - ticks,
+              6 * SpinWheel::kTurns * SpinWheel::kSegments);
     // The chest counts down from the last prize, on the map and after the map loads again.
     EXPECT_EQ(TextOf("SpinwheelTimer"), "3:00:0");
     Engine::Clock::Advance(65);
