@@ -35,12 +35,27 @@ void OnClick(Core::AnimatedButton& button, P& popup, void (P::*action)()) {
     });
 }
 
-// The shared popup frame; the widgets go on its root, centred on the panel. Popups that do not close
-// on their own say so by hiding the frame's close button.
-GameObject& Frame(GameObject* parent, const char* name, Engine::Vec2 size, std::string_view titleWordId,
-                  UI::PopupFrame& frame) {
-    frame = UI::MakePopupFrame(name, parent, size, titleWordId);
-    return *frame.root;
+// A play popup as built: the shared frame, whose root is the panel the widgets go on (centred on it),
+// with the popup's behaviour on that root.
+template <class P>
+struct Framed {
+    GameObject& panel;
+    P& popup;
+    UI::PopupFrame frame;
+};
+
+// Every play popup's frame comes from here, so all share one shape. The close button runs `onClose`;
+// popups that do not close on their own pass none and show no close button.
+template <class P>
+Framed<P> MakeFramed(GameObject* parent, const char* name, Engine::Vec2 size, std::string_view titleWordId,
+                     void (P::*onClose)()) {
+    const UI::PopupFrame frame = UI::MakePopupFrame(name, parent, size, titleWordId);
+    P& popup = frame.root->AddComponent<P>();
+    if (onClose)
+        OnClick(*frame.closeButton, popup, onClose);
+    else
+        frame.closeButton->gameObject().SetActive(false);
+    return {*frame.root, popup, frame};
 }
 
 // A button's words at a size of their own, where the usual share of its height would not fit them.
@@ -50,10 +65,6 @@ Core::AnimatedButton& LabelSized(Core::AnimatedButton& button, float fontSize) {
     return button;
 }
 
-void HideClose(const UI::PopupFrame& frame) {
-    frame.closeButton->gameObject().SetActive(false);
-}
-
 void Avatars(GameObject& panel, Engine::Ref<GameObject>& girl, Engine::Ref<GameObject>& boy, Engine::Vec2 at,
              float size = 220) {
     girl = &MakeImage("Girl", &panel, "UI/AvatarGirl", at, {size, size}).gameObject();
@@ -61,13 +72,10 @@ void Avatars(GameObject& panel, Engine::Ref<GameObject>& girl, Engine::Ref<GameO
 }
 
 GameObject& BuildLevelGoalsPopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "LevelGoalsPopup", {900, 820}, "", frame);
-    GameObject& panel = root;
-    auto& popup = root.AddComponent<LevelGoalsPopup>();
+    auto [panel, popup, frame] = MakeFramed<LevelGoalsPopup>(parent, "LevelGoalsPopup", {900, 820}, "",
+                                                             &LevelGoalsPopup::TapToSkipBtnClicked);
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
     popup.levelText = frame.title;
-    OnClick(*frame.closeButton, popup, &LevelGoalsPopup::TapToSkipBtnClicked);
     MakeWordLabel("GoalsTitle", &panel, "play.goals", {0, 240}, {760, 80}, 52);
     popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, 100}, {760, 170}).gameObject();
     GameObject& scoreGroup = MakeRect("ScoreGoalGroup", &panel, {0, -45}, {760, 90}).gameObject();
@@ -88,18 +96,16 @@ GameObject& BuildLevelGoalsPopup(GameObject* parent) {
     LabelSized(video, 42);
     popup.watchVideoToContinueBtn = &video.gameObject();
     OnClick(video, popup, &LevelGoalsPopup::OnVideoAsked);
-    UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extrabooster);
+    UI::VideoOffer::Attach(panel, video.gameObject(), UI::RewardedAds::RewardType::extrabooster);
     // The whole screen is the skip button: a tap anywhere starts play.
-    auto& skip = root.AddComponent<Core::AnimatedButton>();
+    auto& skip = panel.AddComponent<Core::AnimatedButton>();
     OnClick(skip, popup, &LevelGoalsPopup::TapToSkipBtnClicked);
-    return root;
+    return panel;
 }
 
 GameObject& BuildInGameSettingsPopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "InGameSettingsPopup", {800, 760}, "play.paused", frame);
-    GameObject& panel = root;
-    auto& popup = root.AddComponent<InGameSettingsPopup>();
+    auto [panel, popup, frame] = MakeFramed<InGameSettingsPopup>(parent, "InGameSettingsPopup", {800, 760},
+                                                                 "play.paused", &Core::Popup::Close);
     Core::AnimatedButton& sound =
         MakePlayButton("SoundButton", &panel, "UI/SoundOn", {-150, 60}, {200, 200}, "");
     popup.soundButton = sound.gameObject().GetComponent<Engine::Image>();
@@ -111,15 +117,12 @@ GameObject& BuildInGameSettingsPopup(GameObject* parent) {
     OnClick(MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {0, -220}, {460, 130},
                            "play.exitLevel"),
             popup, &InGameSettingsPopup::OnExitButtonPressed);
-    OnClick<InGameSettingsPopup>(*frame.closeButton, popup, &Core::Popup::Close);
-    return root;
+    return panel;
 }
 
 GameObject& BuildExitGamePopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "ExitGamePopup", {860, 760}, "play.exitTitle", frame);
-    GameObject& panel = root;
-    auto& popup = root.AddComponent<ExitGamePopup>();
+    auto [panel, popup, frame] = MakeFramed<ExitGamePopup>(
+        parent, "ExitGamePopup", {860, 760}, "play.exitTitle", &ExitGamePopup::OnCloseButtonPressed);
     MakeWordLabel("Message", &panel, "play.exitMessage", {0, 120}, {720, 200}, 46).wrap = true;
     MakeImage("Heart", &panel, "UI/Heart", {0, -50}, {130, 130});
     OnClick(LabelSized(MakePlayButton("ResumeButton", &panel, std::string(Pills::kGreen), {-195, -240},
@@ -129,26 +132,20 @@ GameObject& BuildExitGamePopup(GameObject* parent) {
     OnClick(
         MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {195, -240}, {370, 130}, "play.exit"),
         popup, &ExitGamePopup::OnExitButtonPressed);
-    OnClick(*frame.closeButton, popup, &ExitGamePopup::OnCloseButtonPressed);
-    return root;
+    return panel;
 }
 
 GameObject& BuildSpecialCandiesAwardPopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "SpecialCandiesAwardPopup", {820, 420}, "play.bonusTime", frame);
-    GameObject& panel = root;
-    HideClose(frame);
-    root.AddComponent<SpecialCandiesAwardPopup>();
+    GameObject& panel = MakeFramed<SpecialCandiesAwardPopup>(parent, "SpecialCandiesAwardPopup", {820, 420},
+                                                             "play.bonusTime", nullptr)
+                            .panel;
     MakeWordLabel("Message", &panel, "play.bonusMessage", {0, -35}, {720, 140}, 46);
-    return root;
+    return panel;
 }
 
 GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "NoMovesOrTimePopup", {900, 1280}, "", frame);
-    GameObject& panel = root;
-    HideClose(frame);
-    auto& popup = root.AddComponent<NoMovesOrTimePopup>();
+    auto [panel, popup, frame] =
+        MakeFramed<NoMovesOrTimePopup>(parent, "NoMovesOrTimePopup", {900, 1280}, "", nullptr);
     popup.title1Text = frame.title;
     popup.title2Text = &MakeValueLabel("Title2Text", &panel, {0, 300}, {780, 150}, 46);
     Avatars(panel, popup.girl, popup.boy, {0, 110});
@@ -167,7 +164,7 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
                                                  {0, -415}, {500, 100}, "videos.forFree");
     popup.watchVideoBtn = &video.gameObject();
-    UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::extramovesortime);
+    UI::VideoOffer::Attach(panel, video.gameObject(), UI::RewardedAds::RewardType::extramovesortime);
     MakeImage("Coin", &price, "UI/Coin", {-60, 0}, {80, 80});
     popup.costText = &MakeValueLabel("CostText", &price, {50, 0}, {140, 90}, 60, Palette::kGold);
     OnClick(play, popup, &NoMovesOrTimePopup::OnPlayButtonPressed);
@@ -199,13 +196,11 @@ GameObject& BuildNoMovesOrTimePopup(GameObject* parent) {
     GameObject& wallet = MakeRect("Wallet", &panel, {300, 440}, {240, 80}).gameObject();
     MakeImage("Coin", &wallet, "UI/Coin", {-90, 0}, {70, 70});
     popup.numCoinsText = &MakeValueLabel("NumCoinsText", &wallet, {30, 0}, {170, 80}, 44);
-    return root;
+    return panel;
 }
 
 // The parts of the win and lose popups both have.
-template <class P>
-P& BuildEndGamePopup(GameObject& root, GameObject& panel, std::string_view scoreOnlyWord) {
-    auto& popup = root.AddComponent<P>();
+void BuildEndGameParts(GameObject& panel, EndGamePopup& popup, std::string_view scoreOnlyWord) {
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
     popup.levelText = &MakeValueLabel("LevelText", &panel, {0, 370}, {700, 80}, 50);
     Avatars(panel, popup.girl, popup.boy, {-330, 400}, 150);
@@ -216,17 +211,14 @@ P& BuildEndGamePopup(GameObject& root, GameObject& panel, std::string_view score
         &MakeWordLabel("ScoreOnlyReachedText", &panel, scoreOnlyWord, {0, -165}, {760, 90}, 44).gameObject();
     OnClick(MakePlayButton("ReplayButton", &panel, std::string(Pills::kBlue), {-190, -460}, {340, 130},
                            "play.replay"),
-            static_cast<EndGamePopup&>(popup), &EndGamePopup::OnReplayButtonPressed);
-    return popup;
+            popup, &EndGamePopup::OnReplayButtonPressed);
 }
 
 GameObject& BuildWinPopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "WinPopup", {900, 1180}, "play.levelComplete", frame);
-    GameObject& panel = root;
-    HideClose(frame);
-    root.AddComponent<Engine::AudioSource>();
-    auto& popup = BuildEndGamePopup<WinPopup>(root, panel, "play.scoreReached");
+    auto [panel, popup, frame] =
+        MakeFramed<WinPopup>(parent, "WinPopup", {900, 1180}, "play.levelComplete", nullptr);
+    panel.AddComponent<Engine::AudioSource>();
+    BuildEndGameParts(panel, popup, "play.scoreReached");
     popup.star1 = &MakeImage("Star1", &panel, "UI/Star", {-230, 190}, {180, 180});
     popup.star2 = &MakeImage("Star2", &panel, "UI/Star", {0, 230}, {220, 220});
     popup.star3 = &MakeImage("Star3", &panel, "UI/Star", {230, 190}, {180, 180});
@@ -241,32 +233,30 @@ GameObject& BuildWinPopup(GameObject* parent) {
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
                                                  {200, -305}, {370, 110}, "videos.doubleCoins");
     popup.watchVideoBtn = &video.gameObject();
-    UI::VideoOffer::Attach(root, video.gameObject(), UI::RewardedAds::RewardType::lcdoublescore);
+    UI::VideoOffer::Attach(panel, video.gameObject(), UI::RewardedAds::RewardType::lcdoublescore);
     Core::AnimatedButton& share = MakePlayButton("ShareButton", &panel, std::string(Pills::kBlue),
                                                  {200, -305}, {370, 110}, "videos.share");
     popup.shareBtn = &share.gameObject();
     OnClick(share, popup, &WinPopup::OnShareButtonPressed);
-    return root;
+    return panel;
 }
 
 GameObject& BuildLosePopup(GameObject* parent) {
-    UI::PopupFrame frame;
-    GameObject& root = Frame(parent, "LosePopup", {900, 1180}, "play.levelFailed", frame);
-    GameObject& panel = root;
-    HideClose(frame);
-    auto& popup = BuildEndGamePopup<LosePopup>(root, panel, "play.scoreNotReached");
+    auto [panel, popup, frame] =
+        MakeFramed<LosePopup>(parent, "LosePopup", {900, 1180}, "play.levelFailed", nullptr);
+    BuildEndGameParts(panel, popup, "play.scoreNotReached");
     Tinted(MakeImage("BrokenHeart", &panel, "UI/Heart", {0, 210}, {200, 200}), {0.6f, 0.6f, 0.7f, 1});
     OnClick(
         MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {190, -460}, {340, 130}, "play.exit"),
         static_cast<EndGamePopup&>(popup), &EndGamePopup::OnExitButtonPressed);
     // The rain plays while the popup shows and stops when it goes.
-    auto& rain = root.AddComponent<Core::PlaySound>();
-    root.AddComponent<Engine::AudioSource>();
+    auto& rain = panel.AddComponent<Core::PlaySound>();
+    panel.AddComponent<Engine::AudioSource>();
     Engine::Ref<Core::PlaySound> rainRef(&rain);
     popup.onOpen.AddListener([rainRef] {
         if (Core::PlaySound* sound = rainRef.get()) sound->PlayLooped("Rain");
     });
-    return root;
+    return panel;
 }
 
 }  // namespace
