@@ -44,9 +44,12 @@ std::vector<LevelScenePart>& Parts() {
     return parts;
 }
 
-// The top bar: limit on the left, title, score and star bar in the middle, goals on the right.
+// The top bar: limit on the left, title, score and star bar in the middle, goals on the right. It keeps
+// to the screen's top edge, as the booster row keeps to the bottom, on screens of every height.
 void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
-    GameObject& bar = MakeImage("TopBar", &hud, "UI/HudPanel", {0, 790}, {1040, 300}).gameObject();
+    Engine::Image& barImage = MakeImage("TopBar", &hud, "UI/HudPanel", {0, 790}, {1040, 300});
+    UI::PinToEdge(*barImage.gameObject().GetComponent<Engine::RectTransform>(), UI::ScreenEdge::Top);
+    GameObject& bar = barImage.gameObject();
     bar.GetComponent<Engine::Image>()->preserveAspect = false;
     ui.limitTitleText =
         &MakeWordLabel("LimitTitleText", &bar, "play.moves", {-380, 90}, {240, 60}, 44, Palette::kGold);
@@ -93,7 +96,9 @@ void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
 
 // The booster buttons along the bottom, in type order.
 void BuildBoosterBar(GameObject& hud, UI::BoosterBar& bar, GameScene& scene) {
-    GameObject& row = MakeRect("BoosterRow", &hud, {0, -820}, {1000, 220}).gameObject();
+    GameObject& row =
+        UI::PinToEdge(MakeRect("BoosterRow", &hud, {0, -820}, {1000, 220}), UI::ScreenEdge::Bottom)
+            .gameObject();
     bar.gameObject().SetParent(&row, false);
     std::size_t i = 0;
     Common::ForEachEnum<Common::BoosterType>([&](Common::BoosterType type) {
@@ -152,6 +157,7 @@ void BuildGameScene() {
     Engine::Image& overlay =
         Tinted(MakeImage("IngameBoosterPanel", &hud, "", {0, 790}, {1080, 330}), Palette::kShade);
     overlay.raycastTarget = true;
+    UI::PinToEdge(*overlay.gameObject().GetComponent<Engine::RectTransform>(), UI::ScreenEdge::Top);
     auto& group = overlay.gameObject().AddComponent<Engine::CanvasGroup>();
     group.alpha = 0;
     group.blocksRaycasts = false;
@@ -167,6 +173,7 @@ void BuildGameScene() {
 
     Core::AnimatedButton& pause = MakePlayButton(std::string(GameScene::kPauseButton).c_str(), &hud,
                                                  "UI/Pause", {470, 570}, {120, 120}, "");
+    UI::PinToEdge(*pause.gameObject().GetComponent<Engine::RectTransform>(), UI::ScreenEdge::Top);
     const Engine::Ref<GameScene> sceneRef(&scene);
     pause.onClick.AddListener([sceneRef] {
         if (GameScene* s = sceneRef.get()) s->OnPauseButtonPressed();

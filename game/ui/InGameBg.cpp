@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/AdjustCanvasToResolution.h"
 #include "game/common/GameBoard.h"
+#include "game/ui/PlayWidgets.h"
 #include "game/ui/RandomKrishnaAnim.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
@@ -46,6 +48,8 @@ GameObject& MakeCharacter(GameObject& parent, const char* name, const char* stan
     Engine::RectTransform& rect = Engine::CreateUiObject(name, &parent);
     rect.sizeDelta = kCharacterSize;
     rect.SetAnchoredPosition(kCharacterPosition);
+    // On the ground in the corner beside the booster row, however tall or narrow the screen.
+    PinToEdge(PinToEdge(rect, ScreenEdge::Bottom), ScreenEdge::Right);
     GameObject& character = rect.gameObject();
     MakePicture(&character, "Stand", stand);
     auto& anim = character.AddComponent<RandomKrishnaAnim>();
@@ -62,6 +66,8 @@ GameObject& BuildInGameBg(GameObject* parent) {
     canvas.renderAboveWorld = false;
     canvas.sortingOrder = kBackdropSortingOrder;
     canvas.matchWidthOrHeight = 0.5f;
+    // Scaled as the HUD is, so the character keeps its size beside the booster row on every screen.
+    object.AddComponent<Core::AdjustCanvasToResolution>();
     auto& backdrop = object.AddComponent<InGameBg>();
     GameObject& forest = MakePicture(&object, "Forest_Bg", "Game/ForestBackground");
     GameObject& water = MakePicture(&object, "Water_Bg", "Game/WaterBackground");

@@ -25,6 +25,24 @@ Engine::Image& Tinted(Engine::Image& image, Engine::Color color) {
     return image;
 }
 
+Engine::RectTransform& PinToEdge(Engine::RectTransform& rect, ScreenEdge edge) {
+    // Half the reference screen: an edge's distance from the middle the element was placed from.
+    constexpr Engine::Vec2 kHalfReference{540, 960};
+    const bool vertical = edge == ScreenEdge::Bottom || edge == ScreenEdge::Top;
+    const bool far = edge == ScreenEdge::Top || edge == ScreenEdge::Right;
+    const float anchor = far ? 1.0f : 0.0f;
+    Engine::Vec2 position = rect.anchoredPosition();
+    if (vertical) {
+        rect.anchorMin.y = rect.anchorMax.y = anchor;
+        position.y += far ? -kHalfReference.y : kHalfReference.y;
+    } else {
+        rect.anchorMin.x = rect.anchorMax.x = anchor;
+        position.x += far ? -kHalfReference.x : kHalfReference.x;
+    }
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
 const std::string& Word(std::string_view wordId) {
     return Platform::Locale::Text(wordId);
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 // What the play screen adds to the shared builders of MapWidgets.h.
@@ -34,6 +35,12 @@ Core::AnimatedButton& MakePlayButton(const char* name, Engine::GameObject* paren
 // The label with its first text, and the image tinted: small helpers for builders.
 Engine::Text& WithText(Engine::Text& label, std::string text);
 Engine::Image& Tinted(Engine::Image& image, Engine::Color color);
+
+enum class ScreenEdge { Bottom, Top, Left, Right };
+// Re-anchors an element placed from the middle of the 1080 x 1920 reference screen to `edge`, at the
+// distance from it that it has there: a taller, shorter or narrower screen keeps it at that edge
+// instead of leaving it where the middle puts it.
+Engine::RectTransform& PinToEdge(Engine::RectTransform& rect, ScreenEdge edge);
 
 // The word of the table in the current language.
 const std::string& Word(std::string_view wordId);

@@ -257,13 +257,13 @@ TEST_F(GameSceneFlow, ArmingABoosterClearsTheHintAndShowsItsPrompt) {
     EXPECT_EQ(TextOf("IngameBoosterText"), "Select a tile for the bomb:");
 }
 
-// A level offering every booster lines four buttons up beside the character on a small and a large
-// screen: nothing covers anything else and everything stays on screen.
+// A level offering every booster lines four buttons up beside the character on a small, a large and a
+// tall screen: nothing covers anything else and everything stays on screen.
 TEST_F(GameSceneFlow, FourBoosterButtonsLeaveTheCharacterClear) {
     const std::string level = Level(
         {{"id", 3},
          {"availableBoosters", {{"Lollipop", true}, {"Bomb", true}, {"Switch", true}, {"ColorBomb", true}}}});
-    for (const char* size : {"540x960", "1080x1920"}) {
+    for (const char* size : {"540x960", "1080x1920", "720x1600"}) {
         SCOPED_TRACE(size);
         ASSERT_EQ(Run(level, "", 0.5, std::string("--size ") + size), 0) << Output();
         struct Box {

@@ -1,5 +1,5 @@
 // The level scene on the phone and tablet sizes the configuration tunes: the heads-up display stays
-// on the screen and the board stays between its top bar and its booster row.
+// on the screen at its edges and the board stays between its top bar and its booster row.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,9 @@ TEST_F(ScreenSizes, TheDisplayAndTheBoardFitEveryTunedAspect) {
             EXPECT_GE(bar.left, 0);
             EXPECT_LE(bar.right, 1080);
         }
+        // Each bar keeps to its edge of the screen, however tall: none floats inside it.
+        EXPECT_LE(top.top, 40) << "the top bar lies at the top of the screen";
+        EXPECT_GE(boosters.bottom, 1880) << "the booster row lies at the bottom of the screen";
         Span board;
         for (const json& root : dump["objects"]) AddPieces(root, board);
         ASSERT_LT(board.top, board.bottom) << "no piece on the board";
