@@ -34,7 +34,7 @@ WorldRect CellsRect(const Game::Common::GameBoard& board, const CellRect& cells)
     const auto centre = [&](int x, int y) {
         const int cx = std::clamp(x, 0, w - 1);
         const int cy = std::clamp(y, 0, board.height() - 1);
-        return board.tilePositions[static_cast<std::size_t>(cx + cy * w)];
+        return board.tilePositions[static_cast<std::size_t>(board.grid().CellIndex(cx, cy))];
     };
     const Vec3 topLeft = centre(cells.x, cells.y);
     const Vec3 bottomRight = centre(cells.x + cells.width - 1, cells.y + cells.height - 1);
