@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/FileUtils.h"
 #include "core/ObjectPool.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SpriteRenderer.h"
 
 namespace Lumora::Game::Common {
@@ -74,7 +77,14 @@ bool GameBoard::LoadLevel() {
 }
 
 bool GameBoard::LoadConfiguration() {
-    auto loaded = LoadRecord<GameConfiguration>(GameConfiguration::ResourcePath, configFile);
+    std::string error;
+    const std::string source = configFile.empty() ? std::string(GameConfiguration::ResourcePath) : configFile;
+    const std::optional<std::string> text =
+        configFile.empty() ? Engine::Resources::LoadText(GameConfiguration::ResourcePath,
+                                                         GameConfiguration::kFileLimit, error)
+                           : Engine::ReadBoundedFile(configFile, GameConfiguration::kFileLimit, error);
+    auto loaded = text ? GameConfiguration::FromSameJsonText(*text, source)
+                       : Core::LoadResult<GameConfiguration>::Failure(source + ": " + error);
     if (!loaded) {
         loadError = loaded.Error();
         Engine::Log::Error(loadError);

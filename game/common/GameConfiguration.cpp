@@ -1,7 +1,9 @@
 #include "game/common/GameConfiguration.h"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
+#include <string>
 
 #include "game/common/JsonFields.h"
 
@@ -53,6 +55,22 @@ GameConfiguration::GameConfiguration() {
 Core::LoadResult<GameConfiguration> GameConfiguration::FromJsonText(std::string_view text,
                                                                     std::string_view resourceName) {
     return Common::FromJsonText<GameConfiguration>(text, resourceName);
+}
+
+Core::LoadResult<GameConfiguration> GameConfiguration::FromSameJsonText(std::string_view text,
+                                                                        std::string_view resourceName) {
+    // Guarded: nothing ties setting a board up to one thread.
+    static std::mutex mutex;
+    static std::string lastText;
+    static std::optional<GameConfiguration> last;
+    std::lock_guard lock(mutex);
+    if (last && text == lastText) return Core::LoadResult<GameConfiguration>::Success(*last);
+    auto loaded = FromJsonText(text, resourceName);
+    if (loaded) {
+        last = loaded.Value();
+        lastText = text;
+    }
+    return loaded;
 }
 
 void GameConfiguration::Describe(JsonFields& fields) {

@@ -31,6 +31,10 @@ public:
 
     static Core::LoadResult<GameConfiguration> FromJsonText(std::string_view text,
                                                             std::string_view resourceName);
+    // The same, parsed only when the text differs from the last one read: every level a process
+    // loads reads the same file, and a copy costs far less than reading the document again.
+    static Core::LoadResult<GameConfiguration> FromSameJsonText(std::string_view text,
+                                                                std::string_view resourceName);
     void Describe(JsonFields& fields);
 
     // Score of a piece of the given category; nothing (a piece of no category) scores the default.
@@ -54,7 +58,7 @@ public:
     std::int32_t extraTimeCost = 0;
     std::int32_t defaultTileScore = 0;
     // A null entry in the file stays null and is skipped by the score lookups.
-    std::vector<std::unique_ptr<ScoreOverride>> scoreOverrides;
+    ScoreOverrides scoreOverrides;
     std::map<BoosterType, std::int32_t> ingameBoosterAmount;
     std::map<BoosterType, std::int32_t> ingameBoosterCost;
     float defaultZoomLevel = 0;

@@ -34,6 +34,10 @@ void TileScore::Describe(JsonFields& fields) {
     fields.Field("type", type);
 }
 
+std::unique_ptr<ScoreOverride> TileScore::Clone() const {
+    return std::make_unique<TileScore>(type, score);
+}
+
 std::string TileScore::ToString() const {
     return Text(Common::ToString(type));
 }
@@ -47,8 +51,22 @@ void ElementScore::Describe(JsonFields& fields) {
     fields.Field("type", type);
 }
 
+std::unique_ptr<ScoreOverride> ElementScore::Clone() const {
+    return std::make_unique<ElementScore>(type, score);
+}
+
 std::string ElementScore::ToString() const {
     return Text(Common::ToString(type));
+}
+
+ScoreOverrides::ScoreOverrides(const ScoreOverrides& other) : std::vector<std::unique_ptr<ScoreOverride>>() {
+    reserve(other.size());
+    for (const auto& entry : other) push_back(entry ? entry->Clone() : nullptr);
+}
+
+ScoreOverrides& ScoreOverrides::operator=(const ScoreOverrides& other) {
+    if (this != &other) *this = ScoreOverrides(other);
+    return *this;
 }
 
 }  // namespace Lumora::Game::Common

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/common/EnumNames.h"
 #include "game/common/LevelEnums.h"
@@ -54,6 +55,7 @@ public:
     virtual ~ScoreOverride() = default;
 
     static std::unique_ptr<ScoreOverride> Create(std::string_view typeName);
+    virtual std::unique_ptr<ScoreOverride> Clone() const = 0;
     virtual void Describe(JsonFields& fields);
 
     // "<type name>: <score>"
@@ -72,6 +74,7 @@ public:
     TileScore() = default;
     TileScore(TileScoreType type, std::int32_t score);
 
+    std::unique_ptr<ScoreOverride> Clone() const override;
     void Describe(JsonFields& fields) override;
     std::string ToString() const override;
 
@@ -85,10 +88,22 @@ public:
     ElementScore() = default;
     ElementScore(ElementType type, std::int32_t score);
 
+    std::unique_ptr<ScoreOverride> Clone() const override;
     void Describe(JsonFields& fields) override;
     std::string ToString() const override;
 
     ElementType type = ElementType::None;
+};
+
+// A configuration's overrides, in file order; a copy holds copies of them (a null entry stays null).
+class ScoreOverrides : public std::vector<std::unique_ptr<ScoreOverride>> {
+public:
+    ScoreOverrides() = default;
+    ScoreOverrides(const ScoreOverrides& other);
+    ScoreOverrides& operator=(const ScoreOverrides& other);
+    ScoreOverrides(ScoreOverrides&&) = default;
+    ScoreOverrides& operator=(ScoreOverrides&&) = default;
+    ~ScoreOverrides() = default;
 };
 
 }  // namespace Lumora::Game::Common

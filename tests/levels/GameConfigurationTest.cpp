@@ -30,6 +30,28 @@ TEST(ScoreOverrideTest, WithoutOverridesEverythingScoresTheDefault) {
     EXPECT_EQ(config.GetTileScore(std::nullopt), 25);
 }
 
+// A level load reuses the configuration read from the same bytes: the copy must keep every
+// override (a null one too), and other bytes must be read anew, also after a bad file.
+TEST(ScoreOverrideTest, ConfigurationReadFromTheSameTextAgainIsAWholeCopy) {
+    const std::string text = R"({"defaultTileScore": 20, "scoreOverrides": [null, )" +
+                             TileScoreJson("NormalCandy", 60) + "," + ElementScoreJson("Ice", 30) + "]}";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first read" : "same text again");
+        auto loaded = GameConfiguration::FromSameJsonText(text, "game_configuration");
+        ASSERT_TRUE(loaded.HasValue()) << loaded.Error();
+        const GameConfiguration config = std::move(loaded).Value();
+        ASSERT_EQ(config.scoreOverrides.size(), 3u);
+        EXPECT_EQ(config.scoreOverrides[0], nullptr);
+        EXPECT_EQ(config.GetTileScore(TileScoreType::NormalCandy), 60);
+        EXPECT_EQ(config.GetElementScore(ElementType::Ice), 30);
+    }
+    EXPECT_FALSE(GameConfiguration::FromSameJsonText("{", "game_configuration").HasValue());
+    auto changed = GameConfiguration::FromSameJsonText(R"({"defaultTileScore": 35})", "game_configuration");
+    ASSERT_TRUE(changed.HasValue()) << changed.Error();
+    EXPECT_EQ(changed.Value().GetTileScore(TileScoreType::NormalCandy), 35);
+    EXPECT_TRUE(changed.Value().scoreOverrides.empty());
+}
+
 TEST(ScoreOverrideTest, FirstMatchingEntryWins) {
     const GameConfiguration config =
         LoadConfig(R"({"defaultTileScore": 20, "scoreOverrides": [)" + TileScoreJson("NormalCandy", 60) +
