@@ -76,14 +76,19 @@ GameObject& BuildLevelGoalsPopup(GameObject* parent) {
                                                              &LevelGoalsPopup::TapToSkipBtnClicked);
     popup.goalTemplate = std::string(UI::kGoalUiElementTemplate);
     popup.levelText = frame.title;
-    MakeWordLabel("GoalsTitle", &panel, "play.goals", {0, 240}, {760, 80}, 52);
-    popup.goalGroup = &MakeRect("GoalGroup", &panel, {0, 100}, {760, 170}).gameObject();
-    GameObject& scoreGroup = MakeRect("ScoreGoalGroup", &panel, {0, -45}, {760, 90}).gameObject();
+    // The goals stand above the video offer; without it they drop to the middle of the panel.
+    Engine::RectTransform& goalsArea = MakeRect("GoalsArea", &panel, {0, 0}, {760, 560});
+    popup.goalsArea = &goalsArea;
+    popup.goalsDropWithoutVideo = 130;
+    GameObject& area = goalsArea.gameObject();
+    MakeWordLabel("GoalsTitle", &area, "play.goals", {0, 240}, {760, 80}, 52, Palette::kGold);
+    popup.goalGroup = &MakeRect("GoalGroup", &area, {0, 100}, {760, 170}).gameObject();
+    GameObject& scoreGroup = MakeRect("ScoreGoalGroup", &area, {0, -45}, {760, 90}).gameObject();
     MakeWordLabel("ScoreGoalTitle", &scoreGroup, "play.reachScore", {-150, 0}, {420, 80}, 44);
     popup.scoreGoalAmountText =
         &MakeValueLabel("ScoreGoalAmountText", &scoreGroup, {200, 0}, {300, 80}, 52, Palette::kGold);
     popup.scoreGoalGroup = &scoreGroup;
-    GameObject& onlyItem = MakeRect("ScoreGoalOnlyItem", &panel, {0, 70}, {760, 220}).gameObject();
+    GameObject& onlyItem = MakeRect("ScoreGoalOnlyItem", &area, {0, 70}, {760, 220}).gameObject();
     MakeWordLabel("ScoreGoalOnlyTitle", &onlyItem, "play.reachScore", {0, 50}, {700, 80}, 48);
     popup.scoreGoalOnlyItemText =
         &MakeValueLabel("ScoreGoalOnlyItemText", &onlyItem, {0, -40}, {700, 110}, 90, Palette::kGold);
@@ -104,7 +109,7 @@ GameObject& BuildLevelGoalsPopup(GameObject* parent) {
 }
 
 GameObject& BuildInGameSettingsPopup(GameObject* parent) {
-    auto [panel, popup, frame] = MakeFramed<InGameSettingsPopup>(parent, "InGameSettingsPopup", {800, 760},
+    auto [panel, popup, frame] = MakeFramed<InGameSettingsPopup>(parent, "InGameSettingsPopup", {840, 760},
                                                                  "play.paused", &Core::Popup::Close);
     Core::AnimatedButton& sound =
         MakePlayButton("SoundButton", &panel, "UI/SoundOn", {-150, 60}, {200, 200}, "");
@@ -114,15 +119,16 @@ GameObject& BuildInGameSettingsPopup(GameObject* parent) {
         MakePlayButton("MusicButton", &panel, "UI/MusicOn", {150, 60}, {200, 200}, "");
     popup.musicButton = music.gameObject().GetComponent<Engine::Image>();
     OnClick(music, popup, &InGameSettingsPopup::OnMusicButtonPressed);
-    OnClick(MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {0, -220}, {460, 130},
-                           "play.exitLevel"),
+    OnClick(LabelSized(MakePlayButton("ExitButton", &panel, std::string(Pills::kRed), {0, -220}, {560, 130},
+                                      "play.exitLevel"),
+                       48),
             popup, &InGameSettingsPopup::OnExitButtonPressed);
     return panel;
 }
 
 GameObject& BuildExitGamePopup(GameObject* parent) {
     auto [panel, popup, frame] = MakeFramed<ExitGamePopup>(
-        parent, "ExitGamePopup", {860, 760}, "play.exitTitle", &ExitGamePopup::OnCloseButtonPressed);
+        parent, "ExitGamePopup", {920, 760}, "play.exitTitle", &ExitGamePopup::OnCloseButtonPressed);
     MakeWordLabel("Message", &panel, "play.exitMessage", {0, 120}, {720, 200}, 46).wrap = true;
     MakeImage("Heart", &panel, "UI/Heart", {0, -50}, {130, 130});
     OnClick(LabelSized(MakePlayButton("ResumeButton", &panel, std::string(Pills::kGreen), {-195, -240},
@@ -222,7 +228,7 @@ GameObject& BuildWinPopup(GameObject* parent) {
     popup.star1 = &MakeImage("Star1", &panel, "UI/Star", {-230, 190}, {180, 180});
     popup.star2 = &MakeImage("Star2", &panel, "UI/Star", {0, 230}, {220, 220});
     popup.star3 = &MakeImage("Star3", &panel, "UI/Star", {230, 190}, {180, 180});
-    GameObject& coins = MakeRect("Coins", &panel, {-170, -305}, {400, 90}).gameObject();
+    GameObject& coins = MakeRect("Coins", &panel, {-215, -305}, {400, 90}).gameObject();
     MakeImage("Coin", &coins, "UI/Coin", {-80, 0}, {80, 80});
     popup.levelCoinsText =
         &WithText(MakeValueLabel("LevelCoinsText", &coins, {60, 0}, {200, 90}, 60, Palette::kGold), "0");
@@ -231,11 +237,13 @@ GameObject& BuildWinPopup(GameObject* parent) {
             popup, &WinPopup::EnableStoryNow);
     // Beside the coins: double them for a video, or, once doubled or with no video, share the game.
     Core::AnimatedButton& video = MakePlayButton("WatchVideoButton", &panel, std::string(Pills::kBlue),
-                                                 {200, -305}, {370, 110}, "videos.doubleCoins");
+                                                 {185, -305}, {430, 110}, "videos.doubleCoins");
+    // Its words fit on one line in every language.
+    LabelSized(video, 38);
     popup.watchVideoBtn = &video.gameObject();
     UI::VideoOffer::Attach(panel, video.gameObject(), UI::RewardedAds::RewardType::lcdoublescore);
     Core::AnimatedButton& share = MakePlayButton("ShareButton", &panel, std::string(Pills::kBlue),
-                                                 {200, -305}, {370, 110}, "videos.share");
+                                                 {185, -305}, {430, 110}, "videos.share");
     popup.shareBtn = &share.gameObject();
     OnClick(share, popup, &WinPopup::OnShareButtonPressed);
     return panel;

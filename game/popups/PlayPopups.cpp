@@ -76,6 +76,8 @@ void LevelGoalsPopup::OnCreated() {
     instance = this;
     const bool late = Scenes::GameScene::LevelNum() >= kVideoFromLevel;
     SetActive(tapToSkipText, late);
+    if (Engine::RectTransform* area = goalsArea.get(); area && !late)
+        area->SetAnchoredPosition(area->anchoredPosition() - Engine::Vec2{0, goalsDropWithoutVideo});
     // However the popup goes (its time, a tap, the pause button or the back key), play starts.
     onClose.AddListener([this] { StartPlay(); });
 }

@@ -15,6 +15,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace Lumora::Game::Scenes {
@@ -45,6 +46,9 @@ public:
     Engine::Ref<Engine::GameObject> watchVideoToContinueBtn;
     Engine::Ref<Engine::GameObject> tapToSkipText;
     Engine::Ref<Engine::Text> levelText;
+    // What shows the goals, and how far it moves down on a level without the video offer below it.
+    Engine::Ref<Engine::RectTransform> goalsArea;
+    float goalsDropWithoutVideo = 0;
 
     void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals);
     void TapToSkipBtnClicked();

@@ -52,7 +52,9 @@ void BuildTopBar(GameObject& hud, UI::GameUi& ui, GameScene& scene) {
     GameObject& bar = barImage.gameObject();
     bar.GetComponent<Engine::Image>()->preserveAspect = false;
     ui.limitTitleText =
-        &MakeWordLabel("LimitTitleText", &bar, "play.moves", {-380, 90}, {240, 60}, 44, Palette::kGold);
+        &MakeWordLabel("LimitTitleText", &bar, "play.moves", {-375, 90}, {270, 60}, 38, Palette::kGold);
+    // The longest word for the limit ("Movimientos") fits on one line.
+    ui.limitTitleText->wrap = false;
     ui.limitText = &WithText(MakeValueLabel("LimitText", &bar, {-380, -10}, {250, 140}, 110), "0");
     scene.levelNumText = &MakeValueLabel("LevelNumText", &bar, {20, 90}, {400, 60}, 40);
     ui.scoreText = &WithText(MakeValueLabel("ScoreText", &bar, {20, 25}, {400, 80}, 64, Palette::kGold), "0");

@@ -93,6 +93,8 @@ PopupFrame MakePopupFrame(const char* name, GameObject* parent, Engine::Vec2 siz
     frame.title = titleWordId.empty()
                       ? &MakeValueLabel("Title", &root, titlePlace, titleSize, 58)
                       : &MakeWordLabel("Title", &root, titleWordId, titlePlace, titleSize, 58);
+    // A title is one line; a long one runs on over the ribbon's folds rather than out of its body.
+    frame.title->wrap = false;
     frame.closeButton =
         &MakePillButton("CloseButton", &root, "UI/Close", {size.x / 2 - 40, size.y / 2 - 40}, {120, 120}, "");
     return frame;
