@@ -279,6 +279,12 @@ struct Session {
                 stats.NoteShown(started);
             }
             stats.Add(MillisecondsBetween(t0, t1), MillisecondsBetween(t1, Clock::now()), redrawn);
+            // The network gets the real time the frames stand for: while a transfer is in flight each
+            // frame lasts its 1/60 s, so what a phone would receive within a run's seconds arrives
+            // within them here too, however fast or busy the machine.
+            if (Platform::Web::Pending() > 0)
+                std::this_thread::sleep_until(t0 + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(kFrameTime)));
         }
         if (!options.screenshot.empty()) {
             if (target) {
