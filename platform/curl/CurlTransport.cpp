@@ -57,8 +57,8 @@ struct CurlLibrary {
     }
 };
 
-// The library once per process, loaded and started on the first call (made by the network thread,
-// before any other curl call); null when it cannot be loaded or started.
+// The library once per process, loaded and started on the first call (made on the main thread before
+// the network thread starts, as curl's set-up asks); null when it cannot be loaded or started.
 const CurlLibrary* Curl() {
     static const CurlLibrary* const library = []() -> const CurlLibrary* {
         static CurlLibrary bound;
@@ -137,7 +137,12 @@ struct CurlTransport::Impl {
     std::thread worker;  // started at the first network address, so a run that only reads files has none
 
     void Send(Order order) {
-        if (!worker.joinable()) worker = std::thread([this] { Run(); });
+        if (!worker.joinable()) {
+            // Loaded here rather than on the thread, so the first transfer starts at once: a headless
+            // run's frames do not wait for the network and would otherwise run past it.
+            Curl();
+            worker = std::thread([this] { Run(); });
+        }
         std::lock_guard lock(mutex);
         orders.push_back(std::move(order));
         // Woken under the lock, so the thread cannot free the handle in between.

@@ -110,6 +110,27 @@ TEST_F(WebLayerTest, ASlowDownloadNeverHoldsAFrame) {
     EXPECT_GT(frames, 20);
 }
 
+TEST_F(WebLayerTest, ACancelledDownloadNeverCompletesAndTheNextOneStillDoes) {
+    server.Serve("/drip", Reply::Dripping(kGood, milliseconds(20)));
+    server.Serve("/doc", {200, kGood});
+    bool completed = false;
+    const auto cancelled = Web::Get(server.Url("/drip"), Web::RequestKind::Document, "Tobuvale");
+    cancelled->onComplete = [&](const Web::WebRequest&) { completed = true; };
+    const auto started = std::chrono::steady_clock::now();
+    while (server.Requests().empty() && std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+        host.Step();
+    Web::Cancel(cancelled);
+    const auto next = Web::Get(server.Url("/doc"), Web::RequestKind::Document, "Tobuvale");
+    ASSERT_TRUE(RunUntilDone(*next));
+    EXPECT_TRUE(next->succeeded()) << next->error();
+    for (int i = 0; i < 10; ++i) host.Step();
+    EXPECT_FALSE(cancelled->isDone());
+    EXPECT_FALSE(completed);
+    // Still in flight when the transport goes: the tear-down must neither wait on it nor hand it back.
+    Web::Get(server.Url("/drip"), Web::RequestKind::Document, "Tobuvale");
+    host.Step();
+}
+
 TEST_F(WebLayerTest, OnlyWebAndFileAddressesAreFetchedAndFilesAreReadBounded) {
     StoreTests::TempDir folder;
     std::ofstream(folder.File("doc.xml")) << kGood;
