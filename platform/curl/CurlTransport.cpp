@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -126,11 +127,15 @@ struct CurlTransport::Impl {
     Web::LocalFileTransport files;
     std::map<int, int> fileIds;  // the file transport's id -> ours
     std::set<int> live;          // network transfers started and neither cancelled nor handed back
+    std::vector<std::pair<int, Web::TransferResult>> taken;  // kept, so a poll frees no buffer
 
     // Shared with the network thread, under `mutex`.
     std::mutex mutex;
     std::condition_variable wake;
+    // The buffers go back and forth rather than being freed: memory one thread made and the other
+    // frees makes the freeing thread wait for the other's allocator, and a frame should never wait.
     std::vector<Order> orders;
+    std::vector<Order> spent;  // orders the thread has read, freed by the main thread
     std::vector<std::pair<int, Web::TransferResult>> finished;
     CURLM* multi = nullptr;  // set while the thread's curl wait can be woken
     bool stop = false;
@@ -144,6 +149,7 @@ struct CurlTransport::Impl {
             worker = std::thread([this] { Run(); });
         }
         std::lock_guard lock(mutex);
+        spent.clear();
         orders.push_back(std::move(order));
         // Woken under the lock, so the thread cannot free the handle in between.
         if (multi) Curl()->multiWakeup(multi);
@@ -171,8 +177,8 @@ struct CurlTransport::Impl {
             multi = handle;
         }
         std::map<int, std::unique_ptr<Transfer>> transfers;
+        std::vector<Order> taken;
         for (;;) {
-            std::vector<Order> taken;
             {
                 std::unique_lock lock(mutex);
                 if (transfers.empty()) wake.wait(lock, [&] { return stop || !orders.empty(); });
@@ -193,6 +199,12 @@ struct CurlTransport::Impl {
                     Hand(order.id, std::move(result));
                 }
             }
+            if (!taken.empty()) {
+                std::lock_guard lock(mutex);
+                spent.insert(spent.end(), std::make_move_iterator(taken.begin()),
+                             std::make_move_iterator(taken.end()));
+            }
+            taken.clear();
             if (transfers.empty()) continue;
             int running = 0;
             curl->multiPerform(handle, &running);
@@ -309,7 +321,7 @@ void CurlTransport::Poll(const std::function<void(int, Web::TransferResult)>& do
         done(id, std::move(result));
     });
     if (impl_->live.empty()) return;
-    std::vector<std::pair<int, Web::TransferResult>> taken;
+    std::vector<std::pair<int, Web::TransferResult>>& taken = impl_->taken;
     {
         // Never waits: while the network thread holds the lock, its transfers come next frame.
         std::unique_lock lock(impl_->mutex, std::try_to_lock);
@@ -320,6 +332,7 @@ void CurlTransport::Poll(const std::function<void(int, Web::TransferResult)>& do
         if (impl_->live.erase(id) == 0) continue;  // cancelled meanwhile
         done(id, std::move(result));
     }
+    taken.clear();
 }
 
 Web::Reachability CurlTransport::reachability() const {
