@@ -59,7 +59,7 @@ std::string ElementScore::ToString() const {
     return Text(Common::ToString(type));
 }
 
-ScoreOverrides::ScoreOverrides(const ScoreOverrides& other) : std::vector<std::unique_ptr<ScoreOverride>>() {
+ScoreOverrides::ScoreOverrides(const ScoreOverrides& other) : ScoreOverrides() {
     reserve(other.size());
     for (const auto& entry : other) push_back(entry ? entry->Clone() : nullptr);
 }
