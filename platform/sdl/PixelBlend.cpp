@@ -69,6 +69,13 @@ LUMORA_VECTOR_CLONES void DimRow(Uint32* row, int n, Uint32 ag, Uint32 rb, Uint3
     }
 }
 
+LUMORA_VECTOR_CLONES void SwapRedAndBlue(Uint32* row, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 p = row[i];
+        row[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+}
+
 SDL_Rect Clipped(const SDL_Rect& rect, const SDL_Rect& clip) {
     SDL_Rect out{};
     if (!SDL_IntersectRect(&rect, &clip, &out)) return {0, 0, 0, 0};
@@ -148,6 +155,21 @@ void CopyPixels(const PixelTarget& target, const SDL_Surface& picture, const SDL
 
 SDL_Surface* TakeAsArgb(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    // Rasterised SVGs come as ABGR: their red and blue swap in place, sparing a second full-size
+    // picture at the moment a backdrop is made (2 MiB at 540 x 960, the launch's peak). The surface
+    // has never been blitted, so no blit map holds its old format.
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface) &&
+        surface->pitch % 4 == 0) {
+        if (SDL_PixelFormat* argb = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)) {
+            for (int y = 0; y < surface->h; ++y)
+                SwapRedAndBlue(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface->pitch),
+                               surface->w);
+            SDL_FreeFormat(surface->format);
+            surface->format = argb;
+            return surface;
+        }
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     return converted;

@@ -150,4 +150,28 @@ TEST(PixelBlendTest, AClippedDrawMatchesTheSamePixelsOfTheWholeDraw) {
     }
 }
 
+// Rasterised pictures come as ABGR; they become ARGB in place, the same colours in the same memory.
+TEST(PixelBlendTest, AnAbgrPictureBecomesArgbInPlace) {
+    SDL_Surface* abgr = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(abgr, nullptr);
+    const SDL_Color colours[] = {{255, 0, 0, 255}, {0, 255, 0, 128},    {0, 0, 255, 0},
+                                 {10, 20, 30, 40}, {200, 100, 50, 255}, {1, 2, 3, 4}};
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Color& c = colours[i];
+        static_cast<Uint32*>(abgr->pixels)[(i / 3) * abgr->pitch / 4 + i % 3] =
+            SDL_MapRGBA(abgr->format, c.r, c.g, c.b, c.a);
+    }
+    const void* memory = abgr->pixels;
+    SDL_Surface* argb = Lumora::Platform::TakeAsArgb(abgr);
+    ASSERT_NE(argb, nullptr);
+    EXPECT_EQ(argb->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(argb->pixels, memory) << "converted into a second picture";
+    for (int i = 0; i < 6; ++i) {
+        const SDL_Color& c = colours[i];
+        EXPECT_EQ(Pixel(*argb, i % 3, i / 3), Uint32{c.a} << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b)
+            << i;
+    }
+    SDL_FreeSurface(argb);
+}
+
 }  // namespace
