@@ -31,8 +31,9 @@ AnimationPose Scaled(float sx, float sy, float rotation = 0, float alpha = 1) {
 }
 
 // The pieces' own short animations: springy, with a little overshoot, and all shared.
-const std::array<std::pair<const char*, AnimationClip>, 6>& PieceClips() {
-    static const std::array<std::pair<const char*, AnimationClip>, 6> clips = {{
+// One table for every piece: a board's pools hold a couple of thousand pieces.
+const Engine::Animator::StateTable& PieceClips() {
+    static const Engine::Animator::StateTable clips = {
         // Sinks under the finger and stays down while it is held.
         {"Pressed",
          {0.14f, false, true,
@@ -81,7 +82,7 @@ const std::array<std::pair<const char*, AnimationClip>, 6>& PieceClips() {
               const float s = 1 + 0.1f * std::sin(Engine::kPi * t);
               return Scaled(s, s, 7 * std::sin(2 * Engine::kPi * t));
           }}},
-    }};
+    };
     return clips;
 }
 
@@ -90,7 +91,7 @@ const std::array<std::pair<const char*, AnimationClip>, 6>& PieceClips() {
 void AddPieceComponents(Engine::GameObject& piece) {
     piece.AddComponent<Engine::BoxCollider2D>().size = {1, 1};
     auto& animator = piece.AddComponent<Engine::Animator>();
-    for (const auto& [name, clip] : PieceClips()) animator.AddState(name, clip);
+    animator.UseSharedStates(&PieceClips());
 }
 
 void FirePieceTrigger(Engine::GameObject& piece, std::string_view trigger) {

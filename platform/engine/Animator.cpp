@@ -86,6 +86,9 @@ void Animator::AddState(std::string name, AnimationClip clip) {
 
 const AnimationClip* Animator::FindClip(std::string_view state) const {
     if (auto it = states_.find(state); it != states_.end()) return &it->second;
+    if (shared_) {
+        if (auto it = shared_->find(state); it != shared_->end()) return &it->second;
+    }
     return BuiltInClip(state);
 }
 

@@ -57,9 +57,14 @@ public:
     float normalizedTime() const;
     bool isPlaying() const { return state_ != kIdle && !finished_; }
 
+    using StateTable = std::map<std::string, AnimationClip, std::less<>>;
+
     bool HasState(std::string_view state) const;
     // Adds or replaces a state of this animator.
     void AddState(std::string name, AnimationClip clip);
+    // States kept outside the animator for the many that have the same ones (every board piece):
+    // looked up after its own, never copied. The table must outlive the animator; a static one does.
+    void UseSharedStates(const StateTable* table) { shared_ = table; }
     // The shared clip of a built-in state, or null.
     static const AnimationClip* BuiltInClip(std::string_view state);
 
@@ -88,7 +93,8 @@ private:
     enum class AlphaKind : std::uint8_t { None, Group, Graphic, Sprite };
     Component* AlphaTarget(AlphaKind& kind) const;
 
-    std::map<std::string, AnimationClip, std::less<>> states_;
+    StateTable states_;
+    const StateTable* shared_ = nullptr;
     std::string state_{kIdle};
     const AnimationClip* clip_ = nullptr;
     float time_ = 0;

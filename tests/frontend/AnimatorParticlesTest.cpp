@@ -77,6 +77,35 @@ TEST_F(AnimatorTest, SuggestedMatchLoopsUntilReset) {
     EXPECT_FALSE(animator.isPlaying());
 }
 
+// Many animators read one shared table of states: its states play, an animator's own state of the
+// same name wins, and the built-in states stay behind both.
+TEST_F(AnimatorTest, SharedStatesPlayBelowTheAnimatorsOwnAndAboveTheBuiltInOnes) {
+    const auto scaledBy = [](float s) {
+        return AnimationClip{0.5f, false, true, [s](float) { return AnimationPose{{s, s}, 0, 1}; }};
+    };
+    static const Animator::StateTable shared = {
+        {"Wobble", scaledBy(3)}, {"Pop", scaledBy(4)}, {"Falling", scaledBy(6)}};
+    GameObject& piece = CreateGameObject("Piece");
+    Animator& animator = piece.AddComponent<Animator>();
+    animator.UseSharedStates(&shared);
+    animator.AddState("Pop", scaledBy(5));
+    host->Step();
+    const struct {
+        const char* state;
+        float scale;
+    } cases[] = {{"Wobble", 3}, {"Pop", 5}, {"Falling", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        EXPECT_TRUE(animator.HasState(c.state));
+        animator.SetTrigger(c.state);
+        host->Step(2);
+        EXPECT_EQ(piece.transform().localScale(), (Vec3{c.scale, c.scale, 1}));
+        animator.SetTrigger("Reset");
+    }
+    EXPECT_TRUE(animator.HasState("GoalAchieved")) << "the built-in states are still there";
+    EXPECT_FALSE(animator.HasState("Twirl"));
+}
+
 TEST_F(ParticleTest, BurstsLiveTheirLifetimeAndFall) {
     GameObject& emitter = CreateGameObject("Fx");
     emitter.transform().SetPosition({1, 2, 0});
